@@ -1,0 +1,828 @@
+// tavix-fill: makes word-processor documents from templates, document data or a CSV
+// table without the window, and lists the bookmarks of a word-processor template.
+//
+//   tavix-fill FILE.TXL|FILE.DXL ... [-o OUT]
+//   tavix-fill --csv ROWS.csv TEMPLATE.TXL [-o FOLDER]
+//   tavix-fill --list-bookmarks WORDTEMPLATE
+//   --backend embedded|libreoffice, --help
+//
+// It goes the window's way (the same template lookup, bookmark filling and log), but
+// saves each document instead of opening it, so it needs no display. CSV values pass
+// the very checks of the answer dialogs. Exit status: 0 all written, 1 some failed,
+// 2 usage.
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/USprache.h"
+#include "core/UDokument.h"
+#include "core/UEingabePruefung.h"
+#include "core/UTAObjs.h"
+#include "core/UWordAdapter.h"
+#include "core/UWordErzeugung.h"
+#include "datetime/UClock.h"
+#include "datetime/UDatumzeit.h"
+#include "datetime/ULocale.h"
+#include "env/UCodec.h"
+#include "env/UDateien.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kMaxNumberedName = 10000;
+constexpr std::uintmax_t kMaxCsvBytes = 256ull * 1024 * 1024;
+
+const char* const kUsage =
+    "Usage:\n"
+    "  tavix-fill [--backend NAME] FILE.TXL|FILE.DXL ... [-o OUT]\n"
+    "  tavix-fill [--backend NAME] --csv ROWS.csv TEMPLATE.TXL [-o FOLDER]\n"
+    "  tavix-fill [--backend NAME] --list-bookmarks WORDTEMPLATE\n"
+    "  tavix-fill --help\n";
+
+const char* const kHelp =
+    "\n"
+    "Makes word-processor documents from Tavix templates (.TXL) and document data (.DXL):\n"
+    "every answer goes into the bookmark named by its field's ID, in a new document made\n"
+    "from the file's word-processor template. The documents are saved, never opened.\n"
+    "\n"
+    "  FILE ...              one document per file, named after the file\n"
+    "  --csv ROWS.csv        one document per row of a UTF-8 CSV table (RFC 4180) filled\n"
+    "                        into TEMPLATE.TXL: the header row names field IDs, fields\n"
+    "                        without a column keep the template's answers; every value\n"
+    "                        is checked like an answer typed in the program, and a row\n"
+    "                        that fails gives no document\n"
+    "  --list-bookmarks WORDTEMPLATE\n"
+    "                        prints the bookmarks of a word-processor template\n"
+    "                        (.dotx, .dotm, .ott; the extension may be left out)\n"
+    "  -o, --output OUT      the folder for the documents (default: the current folder),\n"
+    "                        or with one FILE the document's file name; existing files\n"
+    "                        in a folder are never replaced: \" (2)\", \" (3)\" ... are added\n"
+    "  --backend NAME        embedded (the default; needs no office suite) or libreoffice\n"
+    "  -h, --help            shows this help\n"
+    "\n"
+    "The written files are printed on standard output, problems on standard error.\n"
+    "Exit status: 0 all documents written, 1 some failed, 2 usage error.\n";
+
+// ---- Output ------------------------------------------------------------------------------
+
+// The progress bar on standard error; messages clear it and it is drawn again after them.
+class TFortschritt {
+public:
+    void Start(int total)
+    {
+        total_ = total;
+        done_ = 0;
+        enabled_ = total > 1 && ::isatty(STDERR_FILENO) == 1;
+        Draw();
+    }
+    void Step()
+    {
+        ++done_;
+        Draw();
+    }
+    void Clear()
+    {
+        if (shown_)
+            std::cerr << "\r\033[K" << std::flush;
+        shown_ = false;
+    }
+    void Redraw()
+    {
+        if (enabled_)
+            Draw();
+    }
+    void Finish()
+    {
+        Clear();
+        enabled_ = false;
+    }
+
+private:
+    void Draw()
+    {
+        if (!enabled_ || total_ <= 0)
+            return;
+        constexpr int kWidth = 30;
+        const int filled = done_ * kWidth / total_;
+        std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+                  << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done_ << "/" << total_
+                  << std::flush;
+        shown_ = true;
+    }
+
+    int total_ = 0;
+    int done_ = 0;
+    bool enabled_ = false;
+    bool shown_ = false;
+};
+
+TFortschritt g_fortschritt;
+
+// Texts of the program are single-byte; the terminal wants UTF-8 and "\n" line ends.
+std::string ConsoleText(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return Windows1252ToUtf8(out);
+}
+
+// A problem; context is a file name (file-system bytes) or empty.
+void Report(const std::string& context, const std::string& utf8Text)
+{
+    g_fortschritt.Clear();
+    std::cerr << "tavix-fill: " << (context.empty() ? "" : context + ": ") << utf8Text << "\n";
+    g_fortschritt.Redraw();
+}
+
+void PrintWritten(const std::string& path)
+{
+    g_fortschritt.Clear();
+    std::cout << path << std::endl;
+    g_fortschritt.Redraw();
+}
+
+// Every message of the program goes to standard error, with the file being worked on.
+class TKonsolenMeldungen : public TMeldungsZiel {
+public:
+    int MsgDlg(const std::string& text, TMsgKind kind, TMsgButtons buttons, int) override
+    {
+        Report(Context, ConsoleText(text));
+        if (kind == TMsgKind::Error || kind == TMsgKind::Warning)
+            ++Errors;
+        return buttons.Contains(TMsgButton::OK) ? mrOk : mrCancel;
+    }
+    void StockMessage(const std::string& text, TStockIcon icon) override
+    {
+        Report(Context, ConsoleText(text));
+        if (icon == TStockIcon::Error)
+            ++Errors;
+    }
+
+    std::string Context;
+    int Errors = 0;
+};
+
+// ---- The command line ---------------------------------------------------------------
+
+enum class TModus { Files, Csv, ListBookmarks, Help };
+
+struct TOptionen {
+    TModus Modus = TModus::Files;
+    std::vector<std::string> Inputs;
+    std::string Csv;
+    std::string WordTemplate;
+    std::optional<std::string> Output;
+    TWordBackend Backend = TWordBackend::Embedded;
+};
+
+// Reads the arguments; false with the complaint for a usage error.
+bool ParseArguments(int argc, char** argv, TOptionen& options, std::string& problem)
+{
+    bool csv = false;
+    bool list = false;
+    bool backendGiven = false;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
+            options.Inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            options.Modus = TModus::Help;
+            return true;
+        }
+        // Options with a value: "--name value" or "--name=value".
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name != "-o" && name != "--output" && name != "--csv" && name != "--list-bookmarks" && name != "--backend") {
+            problem = "unknown option " + arg;
+            return false;
+        }
+        if (!value) {
+            if (i + 1 >= argc) {
+                problem = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (value->empty()) {
+            problem = name + " needs a value";
+            return false;
+        }
+        if (name == "-o" || name == "--output") {
+            if (options.Output) {
+                problem = "-o is given twice";
+                return false;
+            }
+            options.Output = *value;
+        } else if (name == "--csv") {
+            if (csv) {
+                problem = "--csv is given twice";
+                return false;
+            }
+            csv = true;
+            options.Csv = *value;
+        } else if (name == "--list-bookmarks") {
+            if (list) {
+                problem = "--list-bookmarks is given twice";
+                return false;
+            }
+            list = true;
+            options.WordTemplate = *value;
+        } else {
+            if (backendGiven) {
+                problem = "--backend is given twice";
+                return false;
+            }
+            backendGiven = true;
+            if (!WordBackendFromName(*value, options.Backend)) {
+                problem = "unknown back end \"" + *value + "\" (embedded or libreoffice)";
+                return false;
+            }
+        }
+    }
+    if (csv && list) {
+        problem = "--csv and --list-bookmarks cannot be combined";
+        return false;
+    }
+    if (list) {
+        options.Modus = TModus::ListBookmarks;
+        if (!options.Inputs.empty() || options.Output) {
+            problem = "--list-bookmarks takes no other files and no -o";
+            return false;
+        }
+        return true;
+    }
+    if (csv) {
+        options.Modus = TModus::Csv;
+        if (options.Inputs.size() != 1) {
+            problem = "--csv needs exactly one TEMPLATE.TXL";
+            return false;
+        }
+        return true;
+    }
+    if (options.Inputs.empty()) {
+        problem = "no file given";
+        return false;
+    }
+    return true;
+}
+
+// ---- Saving ------------------------------------------------------------------------------
+
+std::string WithSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));  // a dangling link is taken too
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Saves into folder as base + the document's extension; an existing file is never
+// replaced (" (2)", " (3)" ... are added).
+std::string SaveNumbered(TWordDoc& doc, const std::string& folder, const std::string& base, std::string& written)
+{
+    const std::string extension = doc.Extension();
+    for (int number = 1; number <= kMaxNumberedName; ++number) {
+        const std::string path =
+            WithSlash(folder) + base + (number == 1 ? std::string() : " (" + std::to_string(number) + ")") + extension;
+        if (Exists(path))
+            continue;
+        const std::string error = doc.SaveAs(path, false);
+        if (error.empty()) {
+            written = path;
+            return {};
+        }
+        if (!Exists(path))  // else another program was quicker: the next number
+            return error;
+    }
+    return "The folder \"" + folder + "\" has too many documents named \"" + base + "\".";
+}
+
+// Saves to exactly this file (replacing it, as asked for); a name without the
+// document's extension gets it, one with another extension is refused.
+std::string SaveToFile(TWordDoc& doc, const std::string& path, std::string& written)
+{
+    const std::string extension = doc.Extension();
+    std::string target = path;
+    const std::string given = fs::path(path).extension().string();
+    if (given.empty())
+        target += extension;
+    else if (LowerAscii(given) != extension)
+        return "The document is a \"" + extension + "\" file; \"" + path + "\" names another kind.";
+    const std::string error = doc.SaveAs(target, true);
+    if (error.empty())
+        written = target;
+    return error;
+}
+
+std::string Stem(const std::string& path)
+{
+    return fs::path(path).stem().string();
+}
+
+// Where the documents go: a folder (numbered names) or, for one FILE, a file.
+struct TZiel {
+    std::string Folder;
+    std::string File;  // set: exactly this file
+};
+
+bool PrepareFolder(const std::string& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (IsFolder(folder))
+        return true;
+    Report(folder, "the folder cannot be made" + (ec ? ": " + ec.message() : std::string()));
+    return false;
+}
+
+// ---- One document --------------------------------------------------------------------
+
+// Generates the document of the loaded dokument and saves it by deliver. True when it
+// was written with every bookmark filled.
+bool Generate(TDokument& dokument, TWordBackend backend, const std::string& context,
+              const TWordSitzung::TAblieferung& deliver)
+{
+    TWordSitzung sitzung(dokument);
+    sitzung.SetBackend(backend);
+    sitzung.SetOpener([](const std::string&) { return std::string(); });  // never opened here
+    sitzung.SetLog([&context](const std::string& line) { Report(context, ConsoleText(line)); });
+    sitzung.SetAblieferung([&](TWordDoc& doc, std::string& written) {
+        const std::string error = deliver(doc, written);
+        if (error.empty())
+            PrintWritten(written);
+        return error;
+    });
+    try {
+        return sitzung.GenerateDocument().Complete();
+    } catch (const std::exception& failure) {
+        Report(context, failure.what());
+        return false;
+    }
+}
+
+// ---- Files ----------------------------------------------------------------------------
+
+int RunFiles(const TOptionen& options, TKonsolenMeldungen& meldungen)
+{
+    TZiel ziel;
+    ziel.Folder = ".";
+    if (options.Output) {
+        const std::string& out = *options.Output;
+        if (IsFolder(out) || out.back() == '/' || options.Inputs.size() > 1)
+            ziel.Folder = out;
+        else
+            ziel.File = out;
+    }
+    if (ziel.File.empty() && !PrepareFolder(ziel.Folder))
+        return kExitFailed;
+    int failed = 0;
+    g_fortschritt.Start(static_cast<int>(options.Inputs.size()));
+    for (const std::string& input : options.Inputs) {
+        meldungen.Context = input;
+        TDokument dokument;
+        bool ok = dokument.LoadFile(input);
+        if (ok) {
+            ok = Generate(dokument, options.Backend, input, [&](TWordDoc& doc, std::string& written) {
+                return ziel.File.empty() ? SaveNumbered(doc, ziel.Folder, Stem(input), written)
+                                         : SaveToFile(doc, ziel.File, written);
+            });
+        }
+        if (!ok)
+            ++failed;
+        g_fortschritt.Step();
+    }
+    g_fortschritt.Finish();
+    meldungen.Context.clear();
+    if (failed > 0 && options.Inputs.size() > 1)
+        Report("", std::to_string(failed) + " of " + std::to_string(options.Inputs.size()) + " documents failed");
+    return failed == 0 ? kExitOk : kExitFailed;
+}
+
+// ---- CSV ----------------------------------------------------------------------------------
+
+struct TCsvZeile {
+    int Line = 0;  // where the record begins in the file
+    std::vector<std::string> Cells;
+};
+
+bool IsBlank(const TCsvZeile& row)
+{
+    return row.Cells.size() == 1 && row.Cells[0].empty();
+}
+
+// RFC 4180: cells separated by ",", records by CR LF (LF or CR alone are taken too);
+// a quoted cell may hold separators, line breaks and doubled quotes. A quote in an
+// unquoted cell is kept as it is. False with the line and the complaint.
+bool ParseCsv(const std::string& text, std::vector<TCsvZeile>& rows, int& errorLine, std::string& problem)
+{
+    std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // a byte order mark
+    const std::size_t n = text.size();
+    int line = 1;
+    const auto lineBreakAt = [&](std::size_t at) {
+        return text[at] == '\n' || (text[at] == '\r' && (at + 1 >= n || text[at + 1] != '\n'));
+    };
+    while (i < n) {
+        TCsvZeile row;
+        row.Line = line;
+        for (;;) {
+            std::string cell;
+            if (i < n && text[i] == '"') {
+                const int opened = line;
+                ++i;
+                for (;;) {
+                    if (i >= n) {
+                        errorLine = opened;
+                        problem = "a quoted value is not closed";
+                        return false;
+                    }
+                    if (text[i] == '"') {
+                        if (i + 1 < n && text[i + 1] == '"') {
+                            cell += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (lineBreakAt(i))
+                        ++line;
+                    cell += text[i++];
+                }
+                if (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                    errorLine = line;
+                    problem = "text follows a closing quote";
+                    return false;
+                }
+            } else {
+                while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                    cell += text[i++];
+            }
+            row.Cells.push_back(std::move(cell));
+            if (i < n && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < n && text[i] == '\r')
+            ++i;
+        if (i < n && text[i] == '\n')
+            ++i;
+        ++line;
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Every line break as CR LF, as the memo dialog stores them.
+std::string CrLfLines(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A date or time typed as text, read by the field's format (or the regional one).
+bool ReadDateTime(const std::string& text, const std::vector<std::string>& patterns, double& value)
+{
+    for (const std::string& pattern : patterns) {
+        int error = 0;
+        const double read = DTStrToDateTime(text, pattern, error);
+        if (error == 0) {
+            value = read;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value a CSV cell gives the field, checked as its answer dialog checks a typed
+// answer; the problem (UTF-8) when it is refused.
+std::optional<std::string> CheckValue(const TTAFeld& field, const std::string& utf8, std::string& answer)
+{
+    if (const TPruefung problem = CheckRepresentable(utf8))
+        return ConsoleText(problem->Text());
+    std::string text;
+    Utf8ToWindows1252(utf8, text);
+    const bool lines = text.find_first_of("\r\n") != std::string::npos;
+    switch (field.Type) {
+    case ftMemo:
+        answer = CrLfLines(text);
+        return std::nullopt;
+    case ftDatum:
+    case ftZeit: {
+        const bool date = field.Type == ftDatum;
+        double value = 0;
+        const std::string keyword = GetText("Basics", date ? "Today" : "Now");
+        const std::vector<std::string> patterns =
+            !field.Format.empty() ? std::vector<std::string>{field.Format}
+                                  : date ? std::vector<std::string>{"ddddd"} : std::vector<std::string>{"tt", "t"};
+        if (text == keyword)
+            value = CurrentDateTime();
+        else if (!ReadDateTime(text, patterns, value))
+            return ConsoleText(Quoted(text) + " is not a " + (date ? "date" : "time") + " of the form "
+                               + Quoted(ExpandFormat(patterns.front())));
+        value = date ? DatePart(value) : TimePart(value);
+        const TPruefung problem = date ? CheckDateInput(value, field.Minimum, field.Maximum, field.Format)
+                                       : CheckTimeInput(value, field.Minimum, field.Maximum, field.Format);
+        if (problem)
+            return ConsoleText(problem->Text());
+        answer = date ? field.DateText(value) : field.TimeText(value);
+        return std::nullopt;
+    }
+    case ftAuswahl: {
+        const int index = FindChoice(field.VList, text);
+        if (const TPruefung problem = CheckChoiceInput(index, static_cast<int>(field.VList.size())))
+            return ConsoleText(problem->Text() + " (" + Quoted(text) + ")");
+        answer = field.VList[static_cast<std::size_t>(index)];
+        return std::nullopt;
+    }
+    default:
+        // String, Integer, Real: one line of at most MaxChar characters, as the edit takes it.
+        if (lines)
+            return std::string("a one-line answer cannot hold a line break");
+        if (field.MaxChar > 0 && text.size() > static_cast<std::size_t>(field.MaxChar))
+            return "longer than " + std::to_string(field.MaxChar) + " characters";
+        if (const TPruefung problem = CheckNumberInput(text, field.Minimum, field.Maximum, field.Format))
+            return ConsoleText(problem->Text());
+        answer = text;
+        return std::nullopt;
+    }
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string& problem)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        problem = fs::exists(path, ec) ? "not a file" : "no such file";
+        return false;
+    }
+    if (fs::file_size(path, ec) > kMaxCsvBytes) {
+        problem = "larger than 256 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot be read";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        problem = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// The rows of the template each header cell fills; false after reporting a bad header.
+bool MapHeader(const std::string& csv, const TCsvZeile& header, const TDokument& dokument,
+               std::vector<std::vector<int>>& columns)
+{
+    std::map<std::string, int> seen;
+    bool ok = true;
+    const std::string where = csv + ":" + std::to_string(header.Line);
+    for (std::size_t c = 0; c < header.Cells.size(); ++c) {
+        const std::string utf8 = Trimmed(header.Cells[c]);
+        const std::string column = "column " + std::to_string(c + 1);
+        std::string id;
+        if (utf8.empty() || !Utf8ToWindows1252(utf8, id)) {
+            Report(where, column + ": " + (utf8.empty() ? "no field ID" : "not a field ID: " + Quoted(utf8)));
+            ok = false;
+            continue;
+        }
+        if (!seen.emplace(id, static_cast<int>(c)).second) {
+            Report(where, column + ": " + Quoted(utf8) + " is named twice");
+            ok = false;
+            continue;
+        }
+        std::vector<int> rows;
+        for (int r = 0; r < dokument.RowCount(); ++r)
+            if (dokument.Field(r)->ID == id)
+                rows.push_back(r);
+        if (rows.empty()) {
+            Report(where, column + ": the template has no field " + Quoted(utf8));
+            ok = false;
+        }
+        columns.push_back(std::move(rows));
+    }
+    return ok;
+}
+
+int RunCsv(const TOptionen& options, TKonsolenMeldungen& meldungen)
+{
+    const std::string& templateFile = options.Inputs.front();
+    std::string bytes;
+    std::string problem;
+    if (!ReadFile(options.Csv, bytes, problem)) {
+        Report(options.Csv, problem);
+        return kExitFailed;
+    }
+    std::vector<TCsvZeile> rows;
+    int errorLine = 0;
+    if (!ParseCsv(bytes, rows, errorLine, problem)) {
+        Report(options.Csv + ":" + std::to_string(errorLine), problem);
+        return kExitFailed;
+    }
+    std::string().swap(bytes);
+    if (rows.empty() || IsBlank(rows.front())) {
+        Report(options.Csv, "the first row must name the field IDs");
+        return kExitFailed;
+    }
+    TDokument dokument;
+    meldungen.Context = templateFile;
+    if (!dokument.LoadFile(templateFile))
+        return kExitFailed;
+    {
+        // A missing word template is told once, not once per row.
+        TWordSitzung sitzung(dokument);
+        if (!sitzung.CheckWordTemplate())
+            return kExitFailed;
+    }
+    meldungen.Context.clear();
+    std::vector<std::vector<int>> columns;
+    if (!MapHeader(options.Csv, rows.front(), dokument, columns))
+        return kExitFailed;
+    const std::string folder = options.Output.value_or(".");
+    if (!PrepareFolder(folder))
+        return kExitFailed;
+
+    std::vector<const TCsvZeile*> data;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        if (!IsBlank(rows[r]))
+            data.push_back(&rows[r]);
+    const std::string base = Stem(templateFile);
+    int failed = 0;
+    g_fortschritt.Start(static_cast<int>(data.size()));
+    for (std::size_t d = 0; d < data.size(); ++d) {
+        const TCsvZeile& row = *data[d];
+        const std::string number = std::to_string(d + 1);
+        const std::string where = options.Csv + ":" + std::to_string(row.Line);
+        bool ok = row.Cells.size() == columns.size();
+        if (!ok)
+            Report(where, "row " + number + " has " + std::to_string(row.Cells.size()) + " values, the header "
+                              + std::to_string(columns.size()));
+        std::vector<std::string> answers(columns.size());
+        // Every refused value of the row is named, not only the first.
+        for (std::size_t c = 0; row.Cells.size() == columns.size() && c < columns.size(); ++c) {
+            // Fields of one ID share the column; the first one's rules decide.
+            const TTAFeld& field = *dokument.Field(columns[c].front());
+            if (const auto refused = CheckValue(field, row.Cells[c], answers[c])) {
+                Report(where, "row " + number + ", field " + Quoted(ConsoleText(field.ID)) + ": " + *refused);
+                ok = false;
+            }
+        }
+        if (ok) {
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                for (int r : columns[c])
+                    dokument.Field(r)->Answer = answers[c];
+            meldungen.Context = where;
+            ok = Generate(dokument, options.Backend, where, [&](TWordDoc& doc, std::string& written) {
+                return SaveNumbered(doc, folder, base + " " + number, written);
+            });
+            meldungen.Context.clear();
+        }
+        if (!ok)
+            ++failed;
+        g_fortschritt.Step();
+    }
+    g_fortschritt.Finish();
+    if (failed > 0)
+        Report("", std::to_string(failed) + " of " + std::to_string(data.size()) + " rows failed");
+    return failed == 0 ? kExitOk : kExitFailed;
+}
+
+// ---- Bookmarks ----------------------------------------------------------------------------
+
+int RunListBookmarks(const TOptionen& options, TKonsolenMeldungen& meldungen)
+{
+    // A name without a folder is a file here, not one in the word processor's folder.
+    std::string file = options.WordTemplate;
+    if (WordTemplateFolderPart(file).empty())
+        file = "./" + file;
+    TDokument dokument;
+    TWordSitzung sitzung(dokument);
+    sitzung.SetBackend(options.Backend);
+    sitzung.SetOpener([](const std::string&) { return std::string(); });
+    meldungen.Context = options.WordTemplate;
+    const int errorsBefore = meldungen.Errors;
+    const std::vector<std::string> names = sitzung.ListBookmarks(file);
+    for (const std::string& name : names)
+        std::cout << ConsoleText(name) << "\n";
+    std::cout << std::flush;
+    return meldungen.Errors == errorsBefore ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TOptionen options;
+    std::string problem;
+    if (!ParseArguments(argc, argv, options, problem)) {
+        std::cerr << "tavix-fill: " << problem << "\n" << kUsage << "Try 'tavix-fill --help'.\n";
+        return kExitUsage;
+    }
+    if (options.Modus == TModus::Help) {
+        std::cout << kUsage << kHelp;
+        return kExitOk;
+    }
+
+    InitLocaleSettings();
+    TKonsolenMeldungen meldungen;
+    SetMeldungsZiel(&meldungen);
+    // The messages are the program's own, in English.
+    TSprache sprache;
+    sprache.Load("ENGLISH.SPR");
+    SetSprache(&sprache);
+
+    int result = kExitFailed;
+    std::string error;
+    if (!MakeWordApp(options.Backend, error, [](const std::string&) { return std::string(); })) {
+        Report("", error);
+    } else {
+        try {
+            switch (options.Modus) {
+            case TModus::Files:
+                result = RunFiles(options, meldungen);
+                break;
+            case TModus::Csv:
+                result = RunCsv(options, meldungen);
+                break;
+            case TModus::ListBookmarks:
+                result = RunListBookmarks(options, meldungen);
+                break;
+            case TModus::Help:
+                break;
+            }
+        } catch (const std::exception& failure) {
+            g_fortschritt.Finish();
+            Report("", failure.what());
+            result = kExitFailed;
+        }
+    }
+    SetSprache(nullptr);
+    SetMeldungsZiel(nullptr);
+    return result;
+}
