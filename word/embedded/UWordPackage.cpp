@@ -269,6 +269,14 @@ void TWordPackage::PutFirstStored(const std::string& name, std::string data)
     std::rotate(entries_.begin(), it, it + 1);
 }
 
+bool TWordPackage::IsDeflated(const TEntry& entry) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    return zip_stat_index(archive_->Zip.get(), static_cast<zip_uint64_t>(entry.Source), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE;
+}
+
 std::string TWordPackage::WriteInto(std::string& bytes) const
 {
     bytes.clear();
@@ -284,10 +292,18 @@ std::string TWordPackage::WriteInto(std::string& bytes) const
     // zip_close releases the source it wrote to; keep it for reading the bytes back.
     zip_source_keep(target.get());
 
+    std::string unchanged;
     for (const TEntry& entry : entries_) {
+        // An unchanged deflated part keeps its compressed bytes, which saves compressing it
+        // again; it is unpacked once all the same, so that a damaged part is reported, not
+        // passed on. Parts packed another way are deflated, as every reader can read that.
+        if (!entry.Data)
+            if (std::string error = ReadInto(entry.Name, unchanged); !error.empty())
+                return "The document cannot be written: " + error;
         zip_source_t* source = entry.Data
             ? zip_source_buffer(out.get(), entry.Data->data(), entry.Data->size(), 0)
-            : zip_source_zip(out.get(), archive_->Zip.get(), static_cast<zip_uint64_t>(entry.Source), 0, 0, -1);
+            : zip_source_zip(out.get(), archive_->Zip.get(), static_cast<zip_uint64_t>(entry.Source),
+                             IsDeflated(entry) ? ZIP_FL_COMPRESSED : 0, 0, -1);
         if (!source)
             return "The document cannot be written (" + ArchiveError(out.get()) + ").";
         const zip_int64_t index = zip_file_add(out.get(), entry.Name.c_str(), source, 0);

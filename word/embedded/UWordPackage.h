@@ -68,6 +68,8 @@ private:
     // Read and Write: the error text, empty on success.
     [[nodiscard]] std::string ReadInto(const std::string& name, std::string& data) const;
     [[nodiscard]] std::string WriteInto(std::string& bytes) const;
+    // Whether an entry of the original archive is packed with deflate.
+    bool IsDeflated(const TEntry& entry) const;
     TEntry* Find(const std::string& name);
     const TEntry* Find(const std::string& name) const;
 

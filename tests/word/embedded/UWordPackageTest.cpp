@@ -42,6 +42,30 @@ TEST(WordPackage, ReplacedRemovedAndStoredFirstEntries)
     EXPECT_EQ(removed.Error, "The package has no part \"a.txt\".");
 }
 
+// An unchanged part is copied as it is packed, not packed again; a damaged one is reported.
+TEST(WordPackage, UnchangedPartsAreCopiedAndChecked)
+{
+    const std::string picture(5000, 'x');  // MakeRawZip packs it in a stored deflate block
+    std::string error;
+    auto package = TWordPackage::Open(MakeRawZip({{"a.xml", "<a/>", 4}, {"logo.bin", picture, 5000}}), error);
+    ASSERT_TRUE(package) << error;
+    package->Put("a.xml", "<b/>");
+    const TPackageBytes written = package->Write();
+    ASSERT_TRUE(written) << written.Error;
+    EXPECT_NE(written.Bytes.find("\x01\x88\x13\x77\xEC" + picture), std::string::npos);
+    auto again = TWordPackage::Open(written.Bytes, error);
+    ASSERT_TRUE(again) << error;
+    const TPackageBytes logo = again->Read("logo.bin");
+    EXPECT_TRUE(logo && logo.Bytes == picture) << logo.Error;
+
+    auto damaged = TWordPackage::Open(MakeRawZip({{"a.xml", "<a/>", 4}, {"logo.bin", picture, 100}}), error);
+    ASSERT_TRUE(damaged) << error;
+    damaged->Put("a.xml", "<b/>");
+    const TPackageBytes refused = damaged->Write();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Error, "The document cannot be written: The part \"logo.bin\" is larger than its entry says.");
+}
+
 struct TBadCase {
     const char* Label;
     std::string Bytes;
