@@ -17,12 +17,14 @@
 #include <QVBoxLayout>
 
 #include "config/USprache.h"
+#include "core/UFeldHilfe.h"
 #include "dialogs/FHilfe.h"
 #include "dialogs/FListbox.h"
 #include "dialogs/FMemo.h"
 #include "dialogs/UDateiDialog.h"
 #include "dialogs/UProgrammHilfe.h"
 #include "dialogs/UQtText.h"
+#include "env/UCodec.h"
 #include "env/UDateien.h"
 
 namespace {
@@ -365,15 +367,23 @@ void TFMEditor::BTHilfeDateiClick()
     TDateiDialogAnfrage request;
     request.Title = Text("OpenHelp");
     request.Filter = Text("OpenHelpFilter");
-    // A help file usually lies beside the template; a named one is proposed again.
-    std::string folder;
-    FolderOf(working_->Help, helpFolder_, folder);
-    request.InitialDir = folder;
-    request.FileName = working_->Help.substr(working_->Help.find_last_of('/') + 1);
+    // A help file usually lies beside the template; the one the entry names is proposed
+    // again. The dialog speaks file-system bytes, the entry is the template's text.
+    const std::string named = FieldHelpFile(working_->Help, helpFolder_);
+    if (named.empty()) {
+        request.InitialDir = helpFolder_;
+    } else {
+        FolderOf(named, helpFolder_, request.InitialDir);
+        request.FileName = named.substr(named.find_last_of('/') + 1);
+    }
     auto dialog = MakeFileDialog(this, request, "ODHilfe");
     std::string chosen;
-    if (ExecFileDialog(*dialog, chosen))
-        working_->Help = chosen;
+    if (!ExecFileDialog(*dialog, chosen))
+        return;
+    // A name the template's text cannot hold keeps its file-system bytes, which the help
+    // lookup tries as well, rather than being changed.
+    std::string text;
+    working_->Help = Utf8ToWindows1252(chosen, text) ? text : chosen;
 }
 
 void TFMEditor::BTFormatClick()

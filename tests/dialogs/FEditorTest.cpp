@@ -1,6 +1,7 @@
 #include "dialogs/FEditor.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 
 #include "DialogTest.h"
+#include "config/TestOrdner.h"
 #include "datetime/UDatumzeit.h"
 
 namespace {
@@ -167,6 +169,40 @@ TEST_F(EditorTest, CancelAfterEditingValuesAndHelpLeavesTheFieldAsItWas)
     EXPECT_FALSE(TFMEditor::Execute(field));
     EXPECT_EQ(field.VList, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(field.Help, "old help");
+}
+
+// The help file of a template in a folder "j\u00FCrgen": the dialog opens on the named file,
+// and the chosen one is stored as the template's text, not as file-system bytes.
+TEST_F(EditorTest, TheHelpFileButtonSpeaksFileNamesAndStoresText)
+{
+    TTestOrdner root;
+    const std::string folder = root / "j\xC3\xBCrgen/";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Hilfe f\xC3\xBCr alle.txt", "Neue Hilfe.txt"})
+        WriteBytes(folder + name, "help");
+    TTAFeld field;
+    field.ID = "Kunde";
+    field.Help = "Hilfe f\xFCr alle.txt";  // beside the template, in the template's text
+    QString shownFolder;
+    QStringList proposed;
+    TModalAction action([&](QWidget* editor) {
+        TModalAction choose([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), "ODHilfe");
+            shownFolder = dialog->directory().absolutePath();
+            proposed = dialog->selectedFiles();
+            dialog->selectFile(QString::fromUtf8(folder + "Neue Hilfe.txt"));
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept takes the selection
+        });
+        Child<QPushButton>(editor, "BTHilfeDatei")->click();
+        EXPECT_TRUE(choose.Ran());
+        Child<QPushButton>(editor, "BTOk")->click();
+    });
+    ASSERT_TRUE(TFMEditor::Execute(field, folder));
+    EXPECT_EQ(shownFolder + "/", QString::fromUtf8(folder));
+    EXPECT_EQ(proposed, QStringList{QString::fromUtf8(folder + "Hilfe f\xC3\xBCr alle.txt")});
+    EXPECT_EQ(field.Help, root / "j\xFCrgen/Neue Hilfe.txt");
 }
 
 TEST_F(EditorTest, AnEmptyChoiceSurvivesTheValueListDialog)
