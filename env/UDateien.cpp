@@ -436,16 +436,31 @@ std::string ToCrLfLines(const std::string& text)
 namespace {
 
 // What a save writes before it replaces the file: hidden, named after the file and
-// saying what it is, with the writing process, so that one left by a killed save can
-// be told from one being written.
+// saying what it is, with the writing process and its machine, so that one left by a
+// killed save can be told from one being written, here or (in a shared folder) on
+// another machine, whose processes this one cannot see.
 constexpr const char* kTemporaryMark = ".tavix-unsaved-";
+
+const std::string& HostName()
+{
+    static const std::string name = [] {
+        char buffer[256] = {};
+        if (::gethostname(buffer, sizeof buffer - 1) != 0)
+            return std::string("localhost");
+        std::string host = buffer;
+        std::replace(host.begin(), host.end(), '/', '_');
+        return host;
+    }();
+    return name;
+}
 
 std::string TemporaryName(const std::string& name, pid_t pid, unsigned number)
 {
-    return "." + name + kTemporaryMark + std::to_string(pid) + "-" + std::to_string(number);
+    return "." + name + kTemporaryMark + std::to_string(pid) + "-" + std::to_string(number) + "@" + HostName();
 }
 
-// The writing process of a temporary file of ours; 0 when the name is none.
+// The writing process of a temporary file of ours written on this machine; 0 when the
+// name is none or another machine's.
 pid_t TemporaryOwner(const std::string& name)
 {
     if (name.empty() || name.front() != '.')
@@ -455,11 +470,11 @@ pid_t TemporaryOwner(const std::string& name)
         return 0;
     const std::size_t digits = mark + std::strlen(kTemporaryMark);
     const std::size_t dash = name.find('-', digits);
+    const std::size_t at = name.find('@', digits);
+    if (at == std::string::npos || std::string_view(name).substr(at + 1) != HostName())
+        return 0;
     pid_t pid = 0;
-    return dash != std::string::npos && ReadInteger(std::string_view(name).substr(digits, dash - digits), pid) &&
-            pid > 0
-        ? pid
-        : 0;
+    return dash < at && ReadInteger(std::string_view(name).substr(digits, dash - digits), pid) && pid > 0 ? pid : 0;
 }
 
 // Removes the temporary files that saves of processes no longer running left behind.

@@ -413,15 +413,20 @@ TEST_F(FilesTest, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave)
         ::_exit(0);
     ASSERT_GT(dead, 0);
     ::waitpid(dead, nullptr, 0);
-    const std::string left = ".Offer.DXL.tavix-unsaved-" + std::to_string(dead) + "-0";
-    const std::string running = ".Other.DXL.tavix-unsaved-" + std::to_string(::getpid()) + "-7";
-    WriteBytes(dir / left, "half a file");
-    WriteBytes(dir / running, "being written");
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string here = std::string("@") + host;
+    const std::string left = ".Offer.DXL.tavix-unsaved-" + std::to_string(dead) + "-0" + here;
+    const std::string running = ".Other.DXL.tavix-unsaved-" + std::to_string(::getpid()) + "-7" + here;
+    // In a shared folder: the same process id on another machine may well be running.
+    const std::string elsewhere = ".Offer.DXL.tavix-unsaved-" + std::to_string(dead) + "-1@" + host + "-2";
+    for (const std::string& name : {left, running, elsewhere})
+        WriteBytes(dir / name, "half a file");
     WriteBytes(dir / ".hidden-notes", "mine");
 
     EXPECT_EQ(WriteFileAtomic(dir / "Letter.DXL", "saved"), "");
-    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{running, ".hidden-notes", "Letter.DXL"}))
-        << "only the dead save's file goes";
+    EXPECT_EQ(Listing(dir.Path()), Sorted({running, elsewhere, ".hidden-notes", "Letter.DXL"}))
+        << "only the dead save's file of this machine goes";
 }
 
 }  // namespace
