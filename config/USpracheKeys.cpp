@@ -173,22 +173,67 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"LibreOffice", "TimedOutMsg"},
     {"LibreOffice", "EndedMsg"},
     {"LibreOffice", "ClosedThereMsg"},
-    {"LibreOffice", "DocumentClosedMsg"},
     {"LibreOffice", "WindowlessMsg"},
     {"LibreOffice", "NoDisplayMsg"},
-    {"LibreOffice", "ShowMsg", 1},              // reason
-    {"LibreOffice", "TemplateReadMsg", 2},      // path, reason
-    {"LibreOffice", "TemplateNotFileMsg", 1},   // path
-    {"LibreOffice", "TemplateUnusableMsg", 2},  // path, reason
+    {"LibreOffice", "ShowMsg", 1},  // reason
     {"LibreOffice", "CannotOpenMsg"},
     {"LibreOffice", "PlainTextMsg"},
     {"LibreOffice", "NotTextMsg"},
-    {"LibreOffice", "FillMsg", 2},  // bookmark, reason
     {"LibreOffice", "UnnamedFieldsMsg"},
     {"LibreOffice", "UpdateMsg", 1},    // reason
     {"LibreOffice", "NoFilterMsg", 2},  // path, extension
-    {"LibreOffice", "ExistsMsg", 1},    // path
-    {"LibreOffice", "WriteMsg", 2},     // path, reason
+
+    // Both word-processor engines and the generation of documents.
+    {"Word", "DocumentClosedMsg"},
+    {"Word", "TemplateReadMsg", 2},      // path, reason
+    {"Word", "TemplateNotFileMsg", 1},   // path
+    {"Word", "TemplateTooLargeMsg", 1},  // path
+    {"Word", "TemplateUnusableMsg", 2},  // path, reason
+    {"Word", "ProtectedMsg"},
+    {"Word", "BinaryWordMsg"},
+    {"Word", "UnknownPackageMsg"},
+    {"Word", "NoWordProcessorMsg"},
+    {"Word", "NotCreatedMsg", 1},       // path
+    {"Word", "MissingBookmarkMsg", 1},  // bookmark
+    {"Word", "BookmarkGoneMsg", 2},     // bookmark, cause
+    {"Word", "FilledBeforeCause", 1},   // bookmark
+    {"Word", "UpdatedFieldCause"},
+    {"Word", "FillMsg", 2},           // bookmark, reason
+    {"Word", "SameBookmarksMsg", 2},  // count, bookmark
+    {"Word", "NoParagraphMsg"},
+    {"Word", "OutsideParagraphMsg"},
+    {"Word", "MalformedBookmarkMsg"},
+    {"Word", "AcrossBorderMsg"},
+    {"Word", "FieldWithoutEndMsg"},
+    {"Word", "FieldPartMsg"},
+    {"Word", "EmptyFileMsg"},
+    {"Word", "UnreadableFileMsg", 1},  // reason
+    {"Word", "NotZipMsg", 1},          // reason
+    {"Word", "EntryTwiceMsg"},
+    {"Word", "NamedTwiceMsg", 1},  // entry
+    {"Word", "TooManyEntriesMsg"},
+    {"Word", "DamagedPackageMsg", 1},  // reason
+    {"Word", "UnsafeNameMsg", 1},      // entry
+    {"Word", "UnpacksTooLargeMsg"},
+    {"Word", "NoMainDocumentMsg"},
+    {"Word", "NotWordProcessingMsg", 1},  // content type
+    {"Word", "NotOdfTextMsg", 1},         // media type
+    {"Word", "NoPartMsg", 1},             // part
+    {"Word", "PartUnreadableMsg", 2},     // part, reason
+    {"Word", "PartDamagedMsg", 2},        // part, reason
+    {"Word", "PartTooLongMsg", 1},        // part
+    {"Word", "XmlTooLargeMsg", 2},        // part, MiB
+    {"Word", "XmlTooLargeTotalMsg", 2},   // part, MiB
+    {"Word", "NotWellFormedMsg", 3},      // part, parser's reason, byte offset
+    {"Word", "NoRootMsg", 1},             // part
+    {"Word", "PackageWriteMsg", 1},       // reason
+    {"Word", "WriteMsg", 2},              // path, reason
+    {"Word", "ExistsMsg", 1},             // path
+    {"Word", "NotOpenedMsg", 2},          // path, reason
+    {"Word", "TooManyNamesMsg", 2},       // folder, name
+    {"Word", "DesktopFailedMsg", 1},      // reason
+    {"Word", "DesktopEndedMsg"},
+    {"Word", "NoXdgOpenMsg"},
 });
 
 }  // namespace

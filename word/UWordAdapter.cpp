@@ -1,5 +1,6 @@
 #include "word/UWordAdapter.h"
 
+#include "config/USprache.h"
 #include "env/UCodec.h"
 
 #include <spawn.h>
@@ -10,6 +11,16 @@
 #include <cstring>
 
 extern char** environ;
+
+std::string WordText(const char* key, const char* english, const std::vector<std::string>& args)
+{
+    return FormatMsg(TextOrFallback("Word", key, english), args);
+}
+
+std::string MissingBookmarkError(const std::string& name)
+{
+    return WordText("MissingBookmarkMsg", "The bookmark \"%s\" does not exist.", {name});
+}
 
 std::string OpenWithDesktop(const std::string& path)
 {
@@ -22,15 +33,15 @@ std::string OpenWithDesktop(const std::string& path)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ);
     if (spawned != 0)
-        return std::string("The desktop's program cannot be started: ") + std::strerror(spawned) + ".";
+        return WordText("DesktopFailedMsg", "The desktop's program cannot be started: %s.", {std::strerror(spawned)});
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return {};  // reaped elsewhere; the start itself succeeded
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return "xdg-open is not installed (package xdg-utils).";
+        return WordText("NoXdgOpenMsg", "xdg-open is not installed (package xdg-utils).");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "The desktop's program cannot be started.";
+        return WordText("DesktopEndedMsg", "The desktop's program cannot be started.");
     return {};
 }
 

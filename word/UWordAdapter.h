@@ -70,11 +70,14 @@ public:
     virtual bool Visible() const = 0;
 };
 
+// A message of the word-processor engines in the user's language: the text under key in
+// the language file's "Word" section, the English one where the file lacks it (or none is
+// loaded, as in the command-line tools). Arguments are single-byte text; a path or a
+// name from a package goes through PathForDisplay first.
+std::string WordText(const char* key, const char* english, const std::vector<std::string>& args = {});
+
 // The error text of a fill whose bookmark the template does not have, in every back end.
-inline std::string MissingBookmarkError(const std::string& name)
-{
-    return "The bookmark \"" + name + "\" does not exist.";
-}
+std::string MissingBookmarkError(const std::string& name);
 
 // Bookmark names (UTF-8) without the hidden ones, split into those that can be a field's
 // ID, as single-byte text, and those the file encoding cannot hold (UTF-8, as found).

@@ -1,5 +1,7 @@
 #include "word/UWordSchutz.h"
 
+#include "word/UWordAdapter.h"
+
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -140,6 +142,7 @@ bool ManifestEncrypts(std::string_view manifest)
 
 std::string ProtectedTemplateReason()
 {
-    return "it is protected with a password (encrypted). Remove the password in the word processor "
-           "(save the template without one) and use it again.";
+    return WordText("ProtectedMsg",
+                    "it is protected with a password (encrypted). Remove the password in the word "
+                    "processor (save the template without one) and use it again.");
 }

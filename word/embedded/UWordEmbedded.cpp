@@ -26,17 +26,26 @@ std::string SystemError(int code)
     return std::strerror(code);
 }
 
+std::string WriteError(const std::string& path, int code)
+{
+    return WordText("WriteMsg", "The document \"%s\" cannot be written: %s",
+                    {PathForDisplay(path), SystemError(code) + "."});
+}
+
 std::string ReadTemplateFile(const std::string& path, std::string& bytes)
 {
     TFileBytes file = ReadFileBytes(path, TWordPackage::kMaxUncompressed);
     switch (file.Failure) {
     case TReadFailure::None: bytes = std::move(file.Bytes); return {};
-    case TReadFailure::NotRegular: return "The template \"" + path + "\" is not a file.";
-    case TReadFailure::TooLarge: return "The template \"" + path + "\" is larger than 256 MiB.";
+    case TReadFailure::NotRegular:
+        return WordText("TemplateNotFileMsg", "The template \"%s\" is not a file.", {PathForDisplay(path)});
+    case TReadFailure::TooLarge:
+        return WordText("TemplateTooLargeMsg", "The template \"%s\" is larger than 256 MiB.", {PathForDisplay(path)});
     case TReadFailure::Open:
     case TReadFailure::Read: break;
     }
-    return "The template \"" + path + "\" cannot be read: " + SystemError(file.Error) + ".";
+    return WordText("TemplateReadMsg", "The template \"%s\" cannot be read: %s.",
+                    {PathForDisplay(path), SystemError(file.Error)});
 }
 
 // Writes all bytes to an open descriptor and closes it; the file is removed on failure.
@@ -51,14 +60,14 @@ std::string WriteAndClose(int fd, const std::string& path, const std::string& by
             const int code = errno;
             ::close(fd);
             ::unlink(path.c_str());
-            return "The document \"" + path + "\" cannot be written: " + SystemError(code) + ".";
+            return WriteError(path, code);
         }
         done += static_cast<std::size_t>(written);
     }
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(path.c_str());
-        return "The document \"" + path + "\" cannot be written: " + SystemError(code) + ".";
+        return WriteError(path, code);
     }
     return {};
 }
@@ -71,7 +80,7 @@ std::string WriteNewFile(const std::string& path, const std::string& bytes, bool
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         exists = errno == EEXIST;
-        return "The document \"" + path + "\" cannot be written: " + SystemError(errno) + ".";
+        return WriteError(path, errno);
     }
     return WriteAndClose(fd, path, bytes);
 }
@@ -84,6 +93,11 @@ std::string PlainFileName(const std::string& name)
     if (plain == "." || plain == "..")
         plain.clear();
     return plain;
+}
+
+std::string DocumentClosedError()
+{
+    return WordText("DocumentClosedMsg", "The document is closed.");
 }
 
 std::string BaseNameOf(const std::string& path)
@@ -138,24 +152,27 @@ std::unique_ptr<TWordEmbeddedDoc> TWordEmbeddedDoc::Open(const std::string& temp
 std::unique_ptr<TWordEmbeddedDoc> TWordEmbeddedDoc::FromBytes(std::string bytes, const std::string& name, bool visible,
                                                               TFileOpener opener, std::string& error)
 {
-    const std::string refused = "The template \"" + name + "\" cannot be used: ";
+    const auto refused = [&](const std::string& reason) {
+        return WordText("TemplateUnusableMsg", "The template \"%s\" cannot be used: %s",
+                        {PathForDisplay(name), reason});
+    };
     if (IsCompoundFile(bytes)) {
-        error = refused +
-            (CompoundFileProtection(bytes) != TWordSchutz::None
-                 ? ProtectedTemplateReason()
-                 : "it is a binary Word template, which only the LibreOffice back end reads; "
-                   "save it as .dotx or .ott.");
+        error = refused(CompoundFileProtection(bytes) != TWordSchutz::None
+                            ? ProtectedTemplateReason()
+                            : WordText("BinaryWordMsg",
+                                       "it is a binary Word template, which only the LibreOffice "
+                                       "back end reads; save it as .dotx or .ott."));
         return nullptr;
     }
     std::unique_ptr<TWordEmbeddedDoc> doc(new TWordEmbeddedDoc(name, visible, std::move(opener)));
     doc->package_ = TWordPackage::Open(std::move(bytes), error);
     if (!doc->package_) {
-        error = refused + error;
+        error = refused(error);
         return nullptr;
     }
     if (const TPackageBytes manifest = doc->package_->Read("META-INF/manifest.xml");
         manifest && ManifestEncrypts(manifest.Bytes)) {
-        error = refused + ProtectedTemplateReason();
+        error = refused(ProtectedTemplateReason());
         return nullptr;
     }
     if (doc->package_->Contains("[Content_Types].xml"))
@@ -163,9 +180,9 @@ std::unique_ptr<TWordEmbeddedDoc> TWordEmbeddedDoc::FromBytes(std::string bytes,
     else if (doc->package_->Contains("content.xml") || doc->package_->Contains("mimetype"))
         doc->content_ = OpenOdf(*doc->package_, error);
     else
-        error = "it is neither an Office Open XML nor an OpenDocument file.";
+        error = WordText("UnknownPackageMsg", "it is neither an Office Open XML nor an OpenDocument file.");
     if (!doc->content_) {
-        error = refused + error;
+        error = refused(error);
         return nullptr;
     }
     return doc;
@@ -174,24 +191,24 @@ std::unique_ptr<TWordEmbeddedDoc> TWordEmbeddedDoc::FromBytes(std::string bytes,
 std::string TWordEmbeddedDoc::FillBookmark(const std::string& name, const std::string& text)
 {
     if (!content_)
-        return "The document is closed.";
+        return DocumentClosedError();
     const std::string utf8Name = Windows1252ToUtf8(name);
     if (!content_->HasBookmark(utf8Name)) {
         const std::string cause = content_->RemovalCause(utf8Name);
         if (!cause.empty())
-            return "The bookmark \"" + name + "\" no longer exists: " + PathForDisplay(cause) + ".";
+            return WordText("BookmarkGoneMsg", "The bookmark \"%s\" no longer exists: %s.", {name, cause});
         return MissingBookmarkError(name);
     }
     const std::string error = content_->Fill(utf8Name, SplitAnswer(text));
     if (!error.empty())
-        return "The bookmark \"" + name + "\" cannot be filled: " + error;
+        return WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error});
     return {};
 }
 
 std::string TWordEmbeddedDoc::UpdateFields()
 {
     if (!content_)
-        return "The document is closed.";
+        return DocumentClosedError();
     return content_->UpdateFields();
 }
 
@@ -202,11 +219,7 @@ std::vector<std::string> TWordEmbeddedDoc::BookmarkNames() const
 
 std::vector<std::string> TWordEmbeddedDoc::TakeNotices()
 {
-    std::vector<std::string> notices;
-    if (content_)
-        for (const std::string& utf8 : content_->TakeNotices())
-            notices.push_back(PathForDisplay(utf8));
-    return notices;
+    return content_ ? content_->TakeNotices() : std::vector<std::string>();
 }
 
 std::string TWordEmbeddedDoc::Extension() const
@@ -218,7 +231,7 @@ std::string TWordEmbeddedDoc::Serialize(std::string& bytes)
 {
     bytes.clear();
     if (!content_)
-        return "The document is closed.";
+        return DocumentClosedError();
     content_->Store(*package_);
     TPackageBytes written = package_->Write();
     bytes = std::move(written.Bytes);
@@ -251,10 +264,12 @@ std::string TWordEmbeddedDoc::ShowDocument(const std::string& folder, const std:
         writtenFile = path;
         error = opener_ ? opener_(path) : OpenWithDesktop(path);
         if (!error.empty())
-            return "The document \"" + path + "\" was written but cannot be opened: " + error;
+            return WordText("NotOpenedMsg", "The document \"%s\" was written but cannot be opened: %s",
+                            {PathForDisplay(path), error});
         return {};
     }
-    return "The folder \"" + target + "\" has too many documents named \"" + base + "\".";
+    return WordText("TooManyNamesMsg", "The folder \"%s\" has too many documents named \"%s\".",
+                    {PathForDisplay(target), PathForDisplay(base)});
 }
 
 std::string TWordEmbeddedDoc::SaveAs(const std::string& path, bool overwrite)
@@ -268,7 +283,7 @@ std::string TWordEmbeddedDoc::SaveAs(const std::string& path, bool overwrite)
     bool exists = false;
     error = WriteNewFile(path, bytes, exists);
     if (exists)
-        return "The document \"" + path + "\" exists already.";
+        return WordText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)});
     return error;
 }
 

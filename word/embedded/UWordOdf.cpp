@@ -1,5 +1,7 @@
 #include "word/embedded/UWordOdf.h"
 
+#include "env/UCodec.h"
+
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -290,7 +292,8 @@ std::string TOdfContent::MakeDocument(TWordPackage& package)
         type = root.attribute((m + "media-type").c_str()).value();
     }
     if (type != kTextType && type != kTextTemplateType)
-        return "The package is not an OpenDocument text (its type is \"" + type + "\").";
+        return WordText("NotOdfTextMsg", "The package is not an OpenDocument text (its type is \"%s\").",
+                        {PathForDisplay(type)});
     if (root) {
         pugi::xml_attribute media = root.attribute((m + "media-type").c_str());
         if (!media)
@@ -334,7 +337,7 @@ std::vector<std::string> TOdfContent::Bookmarks() const
 
 std::string TOdfContent::Fill(const std::string& name, const std::vector<TTextPiece>& pieces)
 {
-    Bookmarks_.SetCause("it lay inside the bookmark \"" + name + "\", which was filled before it");
+    Bookmarks_.SetCause(FilledBeforeCause(name));
     const std::string error =
         Bookmarks_.FillEach(Bookmarks_.Find(name), [&](std::size_t index) { return FillOccurrence(index, pieces); });
     if (!error.empty())
@@ -395,7 +398,7 @@ std::string TOdfContent::FillOccurrence(std::size_t index, const std::vector<TTe
 // recomputes its other fields (dates, page numbers) itself when it opens the file.
 std::string TOdfContent::UpdateFields()
 {
-    Bookmarks_.SetCause("it lay inside a field whose result was updated");
+    Bookmarks_.SetCause(UpdatedFieldCause());
     for (const auto& story : Stories_) {
         const TTextNames& t = story->T;
         std::vector<pugi::xml_node> references;

@@ -1,5 +1,7 @@
 #include "word/embedded/UWordOoxml.h"
 
+#include "env/UCodec.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -523,11 +525,13 @@ std::string TOoxmlContent::Load(TWordPackage& package)
             break;
         }
     if (MainPart_.empty())
-        return "The package names no main document.";
+        return WordText("NoMainDocumentMsg", "The package names no main document.");
     const std::string mainType = ContentTypeOf(MainPart_);
     const bool macros = mainType == kMacroDocumentMain || mainType == kMacroTemplateMain;
     if (mainType != kDocumentMain && mainType != kTemplateMain && !macros)
-        return "The package is not a word-processing document (its main part is \"" + mainType + "\").";
+        return WordText("NotWordProcessingMsg",
+                        "The package is not a word-processing document (its main part is \"%s\").",
+                        {PathForDisplay(mainType)});
     if (mainType != kDocumentMain)
         SetOverride(MainPart_, kDocumentMain);
 
@@ -687,10 +691,12 @@ std::string TOoxmlContent::Fill(const std::string& name, const std::vector<TText
         const auto left = std::count_if(found.begin(), found.end(), other);
         found.erase(std::remove_if(found.begin(), found.end(), other), found.end());
         if (left > 0)
-            notices_.push_back("The template has " + std::to_string(left + 1) + " bookmarks named \"" + name +
-                               "\"; only the first was filled, the others were left as they are.");
+            notices_.push_back(WordText("SameBookmarksMsg",
+                                        "The template has %s bookmarks named \"%s\"; only the first was filled, "
+                                        "the others were left as they are.",
+                                        {std::to_string(left + 1), PathForDisplay(name)}));
     }
-    Bookmarks_.SetCause("it lay inside the bookmark \"" + name + "\", which was filled before it");
+    Bookmarks_.SetCause(FilledBeforeCause(name));
     const std::string error =
         Bookmarks_.FillEach(found, [&](std::size_t index) { return FillOccurrence(index, pieces); });
     if (!error.empty())
@@ -794,7 +800,7 @@ std::string TOoxmlContent::FillOccurrence(std::size_t index, const std::vector<T
     if (!ParagraphOf(start, rules)) {
         const pugi::xml_node paragraph = FirstParagraphAfter(start, rules);
         if (!paragraph)
-            return "The bookmark has no paragraph to hold text.";
+            return WordText("NoParagraphMsg", "The bookmark has no paragraph to hold text.");
         start.remove_attribute(w.ColFirst.c_str());
         start.remove_attribute(w.ColLast.c_str());
         MoveIntoParagraphStart(start, paragraph, w);
@@ -862,14 +868,15 @@ std::string TOoxmlContent::FitRangeToFields(TStory& story, const std::string& na
         for (pugi::xml_node begin : fields.Cut) {
             TComplexField field;
             if (!FieldFrom(begin, w, field))
-                return "The bookmark covers part of a field that has no end; the template is damaged there.";
+                return WordText("FieldWithoutEndMsg",
+                                "The bookmark covers part of a field that has no end; the template is damaged there.");
             if (Precedes(field.Begin, start))
                 field.Begin.parent().insert_move_before(start, field.Begin);
             if (Precedes(end, field.End))
                 field.End.parent().insert_move_after(end, field.End);
         }
     }
-    return "The bookmark covers part of a field that cannot be replaced as a whole.";
+    return WordText("FieldPartMsg", "The bookmark covers part of a field that cannot be replaced as a whole.");
 }
 
 std::string TOoxmlContent::FillFormField(TStory& story, TComplexField& field, const std::vector<TTextPiece>& pieces)
@@ -973,7 +980,7 @@ const std::vector<TTextPiece>* TOoxmlContent::FilledText(const std::string& book
 
 std::string TOoxmlContent::UpdateFields()
 {
-    Bookmarks_.SetCause("it lay inside a field whose result was updated");
+    Bookmarks_.SetCause(UpdatedFieldCause());
     for (const auto& story : Stories_)
         UpdateStoryFields(*story);
     UpdateSettings();

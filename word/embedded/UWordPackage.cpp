@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include "env/UCodec.h"
+#include "word/UWordAdapter.h"
+
 #include <algorithm>
 #include <set>
 
@@ -28,6 +31,11 @@ std::string ErrorText(zip_error_t* error)
 {
     const char* text = zip_error_strerror(error);
     return text ? text : "unknown zip error";
+}
+
+std::string PackageWriteError(const std::string& reason)
+{
+    return WordText("PackageWriteMsg", "The document cannot be written: %s", {reason});
 }
 
 std::string ArchiveError(zip_t* archive)
@@ -73,7 +81,7 @@ std::unique_ptr<TWordPackage> TWordPackage::Open(std::string bytes, std::string&
 {
     error.clear();
     if (bytes.empty()) {
-        error = "The file is empty, not a zip package.";
+        error = WordText("EmptyFileMsg", "The file is empty, not a zip package.");
         return nullptr;
     }
     auto archive = std::make_unique<TArchive>();
@@ -84,21 +92,21 @@ std::unique_ptr<TWordPackage> TWordPackage::Open(std::string bytes, std::string&
     std::unique_ptr<zip_error_t, TErrorFinisher> finisher(&zipError);
     TSourcePtr source(zip_source_buffer_create(archive->Bytes.data(), archive->Bytes.size(), 0, &zipError));
     if (!source) {
-        error = "The file cannot be read: " + ErrorText(&zipError);
+        error = WordText("UnreadableFileMsg", "The file cannot be read: %s", {ErrorText(&zipError)});
         return nullptr;
     }
     archive->Zip.reset(zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!archive->Zip) {
         error = zip_error_code_zip(&zipError) == ZIP_ER_EXISTS
-            ? "The package holds an entry twice."
-            : "The file is not a zip package (" + ErrorText(&zipError) + ").";
+            ? WordText("EntryTwiceMsg", "The package holds an entry twice.")
+            : WordText("NotZipMsg", "The file is not a zip package (%s).", {ErrorText(&zipError)});
         return nullptr;
     }
     source.release();  // the archive owns it now
 
     const zip_int64_t count = zip_get_num_entries(archive->Zip.get(), 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > kMaxEntries) {
-        error = "The package has too many entries.";
+        error = WordText("TooManyEntriesMsg", "The package has too many entries.");
         return nullptr;
     }
     std::unique_ptr<TWordPackage> package(new TWordPackage());
@@ -109,21 +117,22 @@ std::unique_ptr<TWordPackage> TWordPackage::Open(std::string bytes, std::string&
         zip_stat_init(&stat);
         if (zip_stat_index(archive->Zip.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !stat.name ||
             !(stat.valid & ZIP_STAT_SIZE)) {
-            error = "The package is damaged (" + ArchiveError(archive->Zip.get()) + ").";
+            error = WordText("DamagedPackageMsg", "The package is damaged (%s).", {ArchiveError(archive->Zip.get())});
             return nullptr;
         }
         const std::string name = stat.name;
         if (!IsSafeEntryName(name)) {
-            error = "The package holds an entry with an unsafe name: \"" + name + "\".";
+            error = WordText("UnsafeNameMsg", "The package holds an entry with an unsafe name: \"%s\".",
+                             {PathForDisplay(name)});
             return nullptr;
         }
         if (!names.insert(name).second) {
-            error = "The package holds the entry \"" + name + "\" twice.";
+            error = WordText("NamedTwiceMsg", "The package holds the entry \"%s\" twice.", {PathForDisplay(name)});
             return nullptr;
         }
         total += stat.size;
         if (stat.size > kMaxUncompressed || total > kMaxUncompressed) {
-            error = "The package unpacks to more than 256 MiB.";
+            error = WordText("UnpacksTooLargeMsg", "The package unpacks to more than 256 MiB.");
             return nullptr;
         }
         TEntry entry;
@@ -207,7 +216,7 @@ std::string TWordPackage::ReadInto(const std::string& name, std::string& data) c
     data.clear();
     const TEntry* entry = Find(name);
     if (!entry)
-        return "The package has no part \"" + name + "\".";
+        return WordText("NoPartMsg", "The package has no part \"%s\".", {PathForDisplay(name)});
     if (entry->Data) {
         data = *entry->Data;
         return {};
@@ -216,11 +225,10 @@ std::string TWordPackage::ReadInto(const std::string& name, std::string& data) c
     const auto index = static_cast<zip_uint64_t>(entry->Source);
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(zip, index, 0, &stat) != 0)
-        return "The part \"" + name + "\" cannot be read (" + ArchiveError(zip) + ").";
-    TZipFilePtr file(zip_fopen_index(zip, index, 0));
+    TZipFilePtr file(zip_stat_index(zip, index, 0, &stat) == 0 ? zip_fopen_index(zip, index, 0) : nullptr);
     if (!file)
-        return "The part \"" + name + "\" cannot be read (" + ArchiveError(zip) + ").";
+        return WordText("PartUnreadableMsg", "The part \"%s\" cannot be read (%s).",
+                        {PathForDisplay(name), ArchiveError(zip)});
     // The declared size was checked against the cap; reading stops one byte past it so
     // that an entry unpacking to more than it declares is caught, not followed.
     data.resize(static_cast<std::size_t>(stat.size) + 1);
@@ -229,14 +237,15 @@ std::string TWordPackage::ReadInto(const std::string& name, std::string& data) c
         const zip_int64_t got = zip_fread(file.get(), data.data() + filled, data.size() - filled);
         if (got < 0) {
             data.clear();
-            return "The part \"" + name + "\" is damaged (" + ErrorText(zip_file_get_error(file.get())) + ").";
+            return WordText("PartDamagedMsg", "The part \"%s\" is damaged (%s).",
+                            {PathForDisplay(name), ErrorText(zip_file_get_error(file.get()))});
         }
         if (got == 0)
             break;
         filled += static_cast<std::size_t>(got);
         if (filled == data.size()) {
             data.clear();
-            return "The part \"" + name + "\" is larger than its entry says.";
+            return WordText("PartTooLongMsg", "The part \"%s\" is larger than its entry says.", {PathForDisplay(name)});
         }
     }
     data.resize(filled);
@@ -285,10 +294,10 @@ std::string TWordPackage::WriteInto(std::string& bytes) const
     std::unique_ptr<zip_error_t, TErrorFinisher> finisher(&zipError);
     TSourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &zipError));
     if (!target)
-        return "The document cannot be written: " + ErrorText(&zipError);
+        return PackageWriteError(ErrorText(&zipError));
     TZipPtr out(zip_open_from_source(target.get(), ZIP_TRUNCATE, &zipError));
     if (!out)
-        return "The document cannot be written: " + ErrorText(&zipError);
+        return PackageWriteError(ErrorText(&zipError));
     // zip_close releases the source it wrote to; keep it for reading the bytes back.
     zip_source_keep(target.get());
 
@@ -299,17 +308,17 @@ std::string TWordPackage::WriteInto(std::string& bytes) const
         // passed on. Parts packed another way are deflated, as every reader can read that.
         if (!entry.Data)
             if (std::string error = ReadInto(entry.Name, unchanged); !error.empty())
-                return "The document cannot be written: " + error;
+                return PackageWriteError(error);
         zip_source_t* source = entry.Data
             ? zip_source_buffer(out.get(), entry.Data->data(), entry.Data->size(), 0)
             : zip_source_zip(out.get(), archive_->Zip.get(), static_cast<zip_uint64_t>(entry.Source),
                              IsDeflated(entry) ? ZIP_FL_COMPRESSED : 0, 0, -1);
         if (!source)
-            return "The document cannot be written (" + ArchiveError(out.get()) + ").";
+            return PackageWriteError(ArchiveError(out.get()));
         const zip_int64_t index = zip_file_add(out.get(), entry.Name.c_str(), source, 0);
         if (index < 0) {
             zip_source_free(source);
-            return "The document cannot be written (" + ArchiveError(out.get()) + ").";
+            return PackageWriteError(ArchiveError(out.get()));
         }
         const auto at = static_cast<zip_uint64_t>(index);
         if (entry.Stored)
@@ -318,18 +327,18 @@ std::string TWordPackage::WriteInto(std::string& bytes) const
             zip_file_set_mtime(out.get(), at, static_cast<time_t>(entry.MTime), 0);
     }
     if (zip_close(out.get()) != 0)
-        return "The document cannot be written (" + ArchiveError(out.get()) + ").";
+        return PackageWriteError(ArchiveError(out.get()));
     out.release();
 
     if (zip_source_open(target.get()) != 0)
-        return "The document cannot be written (" + ErrorText(zip_source_error(target.get())) + ").";
+        return PackageWriteError(ErrorText(zip_source_error(target.get())));
     std::string result;
     char buffer[65536];
     for (;;) {
         const zip_int64_t got = zip_source_read(target.get(), buffer, sizeof buffer);
         if (got < 0) {
             zip_source_close(target.get());
-            return "The document cannot be written (" + ErrorText(zip_source_error(target.get())) + ").";
+            return PackageWriteError(ErrorText(zip_source_error(target.get())));
         }
         if (got == 0)
             break;

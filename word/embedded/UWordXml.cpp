@@ -142,10 +142,14 @@ std::unique_ptr<TXmlPart> LoadXmlPart(const TWordPackage& package, const std::st
 {
     const std::uint64_t size = package.Size(name);
     if (size > TWordPackage::kMaxXmlPart || !package.ChargeXml(size)) {
-        error = "The part \"" + name + "\" holds more XML than any document needs (" +
-            std::to_string(size > TWordPackage::kMaxXmlPart ? TWordPackage::kMaxXmlPart >> 20
-                                                            : TWordPackage::kMaxXmlTotal >> 20) +
-            " MiB" + (size > TWordPackage::kMaxXmlPart ? "" : " with the parts before it") + "); it is not read.";
+        error = size > TWordPackage::kMaxXmlPart
+            ? WordText("XmlTooLargeMsg",
+                       "The part \"%s\" holds more XML than any document needs (%s MiB); it is not read.",
+                       {PathForDisplay(name), std::to_string(TWordPackage::kMaxXmlPart >> 20)})
+            : WordText("XmlTooLargeTotalMsg",
+                       "The part \"%s\" holds more XML than any document needs (%s MiB with the parts before it); "
+                       "it is not read.",
+                       {PathForDisplay(name), std::to_string(TWordPackage::kMaxXmlTotal >> 20)});
         return nullptr;
     }
     auto part = std::make_unique<TXmlPart>();
@@ -168,12 +172,12 @@ std::unique_ptr<TXmlPart> LoadXmlPart(const TWordPackage& package, const std::st
     const pugi::xml_parse_result result =
         part->Doc.load_buffer_inplace(data.data(), data.size(), kParseFlags, pugi::encoding_auto);
     if (!result) {
-        error = "The part \"" + name + "\" is not well-formed XML (" + result.description() + " at byte " +
-            std::to_string(result.offset) + ").";
+        error = WordText("NotWellFormedMsg", "The part \"%s\" is not well-formed XML (%s at byte %s).",
+                         {PathForDisplay(name), result.description(), std::to_string(result.offset)});
         return nullptr;
     }
     if (!part->Doc.document_element()) {
-        error = "The part \"" + name + "\" has no root element.";
+        error = WordText("NoRootMsg", "The part \"%s\" has no root element.", {PathForDisplay(name)});
         return nullptr;
     }
     // The part is written back as UTF-8; a declaration naming another encoding would lie.
@@ -336,7 +340,7 @@ std::string ClearAcrossTables(pugi::xml_node start, pugi::xml_node end, pugi::xm
 {
     const pugi::xml_node common = CommonAncestor(first, last);
     if (!OnlyTablesBetween(first, common, rules) || !OnlyTablesBetween(last, common, rules))
-        return "The bookmark crosses the border of a text box, frame or content control.";
+        return WordText("AcrossBorderMsg", "The bookmark crosses the border of a text box, frame or content control.");
     const auto keep = [&](pugi::xml_node node) {
         return rules.IsTableProperties(node) || (node.parent() == last && rules.IsParagraphProperties(node));
     };
@@ -363,9 +367,9 @@ std::string ClearRange(pugi::xml_node start, pugi::xml_node end, const TStoryRul
     pugi::xml_node first = ParagraphOf(start, rules);
     pugi::xml_node last = ParagraphOf(end, rules);
     if (!first || !last)
-        return "The bookmark lies outside a paragraph.";
+        return WordText("OutsideParagraphMsg", "The bookmark lies outside a paragraph.");
     if (IsAncestorOf(start, end) || IsAncestorOf(end, start))
-        return "The bookmark is malformed.";
+        return WordText("MalformedBookmarkMsg", "The bookmark is malformed.");
     if (first != last && first.parent() != last.parent())
         return ClearAcrossTables(start, end, first, last, rules, removed);
 
@@ -469,6 +473,17 @@ void TBookmarkIndex::Forget(pugi::xml_node marker)
     occurrences_[it->second].Dead = true;
     occurrences_[it->second].RemovedBy = cause_;
     byMarker_.erase(it);
+}
+
+std::string FilledBeforeCause(const std::string& utf8Name)
+{
+    return WordText("FilledBeforeCause", "it lay inside the bookmark \"%s\", which was filled before it",
+                    {PathForDisplay(utf8Name)});
+}
+
+std::string UpdatedFieldCause()
+{
+    return WordText("UpdatedFieldCause", "it lay inside a field whose result was updated");
 }
 
 std::string TBookmarkIndex::RemovalCause(const std::string& name) const

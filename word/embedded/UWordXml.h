@@ -5,6 +5,7 @@
 #pragma once
 
 #include "env/VControl.h"
+#include "word/UWordAdapter.h"
 #include "word/embedded/UWordPackage.h"
 
 #include <pugixml.hpp>
@@ -145,7 +146,8 @@ public:
 
     // Retires the occurrence whose start or end marker is destroyed, with the cause set last.
     void Forget(pugi::xml_node marker);
-    // What the edits from now on are (for the log of a bookmark they destroy).
+    // What the edits from now on are (for the log of a bookmark they destroy), as
+    // single-byte text.
     void SetCause(std::string cause) { cause_ = std::move(cause); }
     // What destroyed the bookmark of this name (as FindIgnoringCase finds it); empty when
     // no occurrence of it was destroyed.
@@ -165,6 +167,11 @@ private:
     std::unordered_map<const void*, std::size_t> byMarker_;
     std::string cause_;
 };
+
+// The causes a destroyed bookmark is logged with: the fill of a bookmark (UTF-8 name)
+// around it, or a field update.
+std::string FilledBeforeCause(const std::string& utf8Name);
+std::string UpdatedFieldCause();
 
 // Pairs the ends of one story's bookmark ranges with their starts by a key (a name, an
 // id): an end closes the range last opened under its key; an end without one is ignored.
@@ -195,7 +202,7 @@ public:
     virtual std::string Extension() const = 0;
     // What destroyed a bookmark that no longer exists; empty when it never did.
     virtual std::string RemovalCause(const std::string& name) const = 0;
-    // The notes for the log gathered since the last call (UTF-8).
+    // The notes for the log gathered since the last call (single-byte text).
     std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
 protected:

@@ -31,12 +31,12 @@ std::string WindowlessOfficeText()
 
 std::string DocumentClosedText()
 {
-    return OfficeText("DocumentClosedMsg", "The document is closed.");
+    return WordText("DocumentClosedMsg", "The document is closed.");
 }
 
 std::string TemplateUnusableText(const std::string& file, const std::string& reason)
 {
-    return OfficeText("TemplateUnusableMsg", "The template \"%s\" cannot be used: %s", {PathForDisplay(file), reason});
+    return WordText("TemplateUnusableMsg", "The template \"%s\" cannot be used: %s", {PathForDisplay(file), reason});
 }
 
 // Beyond this nesting (frames in tables in frames ...) a template is not walked further.
@@ -559,7 +559,7 @@ std::string TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std
     if (missing)
         return MissingBookmarkError(name);
     if (!error.empty())
-        return OfficeText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error});
+        return WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error});
     return {};
 }
 
@@ -623,7 +623,7 @@ std::string TWordLibreOfficeDoc::SaveAs(const std::string& path, bool overwrite)
                           "The document \"%s\" cannot be written: LibreOffice is not asked to write \"%s\" files.",
                           {PathForDisplay(path), PathForDisplay(LowerExtension(path))});
     if (!overwrite && FileExists(path))
-        return OfficeText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)});
+        return WordText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)});
     const std::string error = session_->Call(session_->Options.LoadSeconds, [&] {
         const Sequence<css::beans::PropertyValue> arguments = Properties({
             Property("FilterName", Value(OUString::createFromAscii(filter.c_str()))),
@@ -633,7 +633,7 @@ std::string TWordLibreOfficeDoc::SaveAs(const std::string& path, bool overwrite)
         return std::string();
     });
     if (!error.empty())
-        return OfficeText("WriteMsg", "The document \"%s\" cannot be written: %s", {PathForDisplay(path), error});
+        return WordText("WriteMsg", "The document \"%s\" cannot be written: %s", {PathForDisplay(path), error});
     return {};
 }
 
@@ -823,12 +823,12 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
     }
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
-        error = OfficeText("TemplateReadMsg", "The template \"%s\" cannot be read: %s.",
-                           {PathForDisplay(file), std::strerror(errno)});
+        error = WordText("TemplateReadMsg", "The template \"%s\" cannot be read: %s.",
+                         {PathForDisplay(file), std::strerror(errno)});
         return nullptr;
     }
     if (!S_ISREG(info.st_mode)) {
-        error = OfficeText("TemplateNotFileMsg", "The template \"%s\" is not a file.", {PathForDisplay(file)});
+        error = WordText("TemplateNotFileMsg", "The template \"%s\" is not a file.", {PathForDisplay(file)});
         return nullptr;
     }
     // The office would ask for the password in a dialog nobody may see.

@@ -1,6 +1,8 @@
 #include "word/embedded/UWordEmbedded.h"
 
 #include "config/TestOrdner.h"
+#include "config/USprache.h"
+#include "env/UInstalliert.h"
 #include "support/TestWord.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,49 @@ TEST(WordEmbeddedDocx, OfBookmarksNamedAlikeTheFirstIsFilledAndTheOthersNoted)
     EXPECT_TRUE(doc->TakeNotices().empty());
     EXPECT_EQ(DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml")),
               (std::vector<std::string>{"Anna", "zwei", "drei", "Berlin"}));
+}
+
+// The engine speaks the user's language, and names from the file system or the package
+// (UTF-8) reach the message as the program's own text.
+TEST(WordEmbeddedDocx, MessagesComeInTheUsersLanguage)
+{
+    TSprache sprache(TAVIX_DATA_SOURCE);
+    sprache.Load("Deutsch.SPR");
+    const TInstalliert<TSprache, SetSprache> installed(&sprache);
+    TTestOrdner dir;
+    const std::string broken = dir /
+        "Br\xC3\xBC"
+        "cke.dotx";
+    WriteBytes(broken, "Sehr geehrte Damen und Herren");
+    TWordEmbeddedApp app;
+    std::string error;
+    EXPECT_FALSE(app.AddDocument(broken, false, error));
+    const std::string shown = dir /
+        "Br\xFC"
+        "cke.dotx";
+    EXPECT_TRUE(error.starts_with("Die Vorlage \"" + shown +
+                                  "\" l\xE4sst sich nicht verwenden: Die Datei ist kein Zip-Paket ("))
+        << error;
+
+    TDocxLayout layout;
+    layout.Body = P(BS(1,
+                       "Gr\xC3\xB6\xC3\x9F"
+                       "e") +
+                    R("1") + BE(1)) +
+        P(BS(2,
+             "Gr\xC3\xB6\xC3\x9F"
+             "e") +
+          R("2") + BE(2));
+    auto doc = Load(MakeDocx(layout));
+    EXPECT_EQ(doc->FillBookmark("Gr\xF6\xDF"
+                                "e",
+                                "XL"),
+              "");
+    EXPECT_EQ(doc->TakeNotices(),
+              (std::vector<std::string>{"Die Vorlage hat 2 Textmarken namens \"Gr\xF6\xDF"
+                                        "e\"; nur "
+                                        "die erste wurde gef\xFCllt, die anderen blieben, wie sie sind."}));
+    EXPECT_EQ(doc->FillBookmark("Fehlt", "x"), "Die Textmarke \"Fehlt\" gibt es nicht.");
 }
 
 // Names the file encoding cannot hold are no field IDs, but they are not hidden either.
