@@ -801,6 +801,8 @@ void TFMHaupt::ChangeWordTemplate()
                           .Answer = dokument_.WordTemplate(),
                           .VList = names,
                           .MaxChar = 80};
+    for (std::string& name : params.VList)
+        name = FileNameAsText(name);
     // A bare name: it is looked up in the word processor's own template folder.
     if (TFMEingabe::Execute(params))
         dokument_.SetWordTemplate(params.Answer);
@@ -816,18 +818,24 @@ void TFMHaupt::NewTemplate()
     if (!ListWordTemplates(folder, names))
         return;
     const QRect window = geometry();
+    // The files are listed in the file system's bytes, shown and stored as text.
+    std::vector<std::string> shown;
+    for (const std::string& name : names)
+        shown.push_back(FileNameAsText(name));
     std::string chosen = dokument_.WordTemplate();
-    if (TFMListbox::ChooseFromList(Text("ChooseWordTemplate"), QColor(255, 255, 255),
-                                   window.left() + window.width() / 4, window.top() + window.width() / 4, names,
-                                   chosen) < 0)
+    const int index = TFMListbox::ChooseFromList(Text("ChooseWordTemplate"), QColor(255, 255, 255),
+                                                 window.left() + window.width() / 4, window.top() + window.width() / 4,
+                                                 shown, chosen);
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size())
         return;
+    const std::string file = folder + names[static_cast<std::size_t>(index)];
     TBusyCursor busy;
     // A template the word processor cannot read leaves the list as it was (the message said why).
-    const TWordSitzung::TBookmarkListe listed = word_->ListBookmarks(folder + chosen);
+    const TWordSitzung::TBookmarkListe listed = word_->ListBookmarks(file);
     if (!listed.Ok)
         return;
     const std::vector<std::string>& bookmarks = listed.Usable;
-    dokument_.SetWordTemplate(folder + chosen);
+    dokument_.SetWordTemplate(FileNameAsText(file));
     dokument_.ClearFields();
     dokument_.SetProvisionalFileName(dokument_.NewName() + ".TXL");
     for (const std::string& bookmark : bookmarks) {

@@ -600,7 +600,7 @@ std::string TDokument::DefaultFolder(const std::string& key) const
 
 std::string TDokument::FolderSetting(const std::string& key) const
 {
-    std::string folder = Konf() ? Konf()->GetDefault(key) : std::string();
+    std::string folder = Konf() ? SettingPathOnDisk(Konf()->GetDefault(key)) : std::string();
     if (IsBlankText(folder))
         folder = DefaultFolder(key);
     if (!folder.empty() && folder.back() != '/')

@@ -67,7 +67,7 @@ std::string FieldHelpFile(const std::string& entry, const std::string& folder)
         return {};
     // The folder is file-system bytes already. The entry is the template's text: a name
     // typed there is single-byte text, one chosen in a file dialog file-system bytes.
-    for (std::string name : {Windows1252ToUtf8(entry), entry}) {
+    for (std::string name : FileNameCandidates(entry)) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             std::filesystem::path path(name);
             if (path.is_relative() && !folder.empty())

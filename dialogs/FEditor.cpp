@@ -380,10 +380,7 @@ void TFMEditor::BTHilfeDateiClick()
     std::string chosen;
     if (!ExecFileDialog(*dialog, chosen))
         return;
-    // A name the template's text cannot hold keeps its file-system bytes, which the help
-    // lookup tries as well, rather than being changed.
-    std::string text;
-    working_->Help = Utf8ToWindows1252(chosen, text) ? text : chosen;
+    working_->Help = FileNameAsText(chosen);
 }
 
 void TFMEditor::BTFormatClick()

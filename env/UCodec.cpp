@@ -1,5 +1,7 @@
 #include "env/UCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 // The characters of the bytes 0x80..0x9F; the undefined bytes keep their C1 control.
@@ -133,6 +135,28 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::vector<TCo
     }
     text = std::move(out);
     return true;
+}
+
+std::string FileNameAsText(const std::string& path)
+{
+    std::string text;
+    return Utf8ToWindows1252(path, text) ? text : path;
+}
+
+std::vector<std::string> FileNameCandidates(const std::string& text)
+{
+    std::vector<std::string> names{Windows1252ToUtf8(text)};
+    if (names.front() != text)
+        names.push_back(text);
+    return names;
+}
+
+std::string SettingPathOnDisk(const std::string& stored)
+{
+    const std::vector<TCodecProblem> problems = FindUnrepresentable(stored);
+    const bool utf8 =
+        std::none_of(problems.begin(), problems.end(), [](const TCodecProblem& p) { return p.Malformed; });
+    return utf8 ? stored : Windows1252ToUtf8(stored);
 }
 
 std::string PathForDisplay(const std::string& path)

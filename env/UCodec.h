@@ -38,3 +38,19 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::vector<TCo
 // log: its characters converted, each one the text cannot hold (or a byte that is no
 // UTF-8) shown as "?", so a folder "j\xC3\xBCrgen" reads "j\xFCrgen" and never "j\xC3\xBCrgen".
 std::string PathForDisplay(const std::string& path);
+
+// A file name (the file system's bytes) to be stored in a template or document data, as
+// the files' single-byte text. Unlike PathForDisplay nothing is lost: a name the text
+// cannot hold keeps its bytes, which FileNameCandidates finds again.
+std::string FileNameAsText(const std::string& path);
+
+// The file-system names a file name stored as text may stand for, to be tried in this
+// order: the text in UTF-8, then its bytes as they are (a name FileNameAsText kept, or
+// one written by a program that stored the file system's bytes). One entry when both
+// are the same.
+std::vector<std::string> FileNameCandidates(const std::string& text);
+
+// A folder the settings keep in the file system's bytes, as the program writes it, or as
+// typed into the file by hand in the file's declared single-byte encoding: a value that
+// is no UTF-8 is such text and is converted.
+std::string SettingPathOnDisk(const std::string& stored);

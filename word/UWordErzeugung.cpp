@@ -49,6 +49,17 @@ bool TemplateBaseName(const std::string& fileName, std::string& base)
     return false;
 }
 
+// The file-system name of a stored template name (single-byte text) in folder (the file
+// system's bytes): the form a template file exists under, else the text in UTF-8.
+std::string TemplateOnDisk(const std::string& folder, const std::string& name)
+{
+    const std::vector<std::string> candidates = FileNameCandidates(name);
+    for (const std::string& candidate : candidates)
+        if (!FindWordTemplateFile(folder + candidate).empty())
+            return folder + candidate;
+    return folder + candidates.front();
+}
+
 }  // namespace
 
 std::string WordTemplateFolderPart(const std::string& name)
@@ -204,28 +215,28 @@ bool TWordSitzung::CheckWordTemplate()
         // A bare name lives in the user-template folder; a stale cached folder is asked again.
         std::string folder = WordUserTemplateFolder();
         if (!folder.empty())
-            found = FindTemplate(folder + name, unusable);
+            found = FindTemplate(TemplateOnDisk(folder, name), unusable);
         if (found.empty()) {
             if (Konf())
                 Konf()->SetDefault(kUserTemplateKey, "");
             folder = WordUserTemplateFolder();
             // Without a folder a bare name would be looked up in the working folder.
             if (!folder.empty())
-                found = FindTemplate(folder + name, unusable);
+                found = FindTemplate(TemplateOnDisk(folder, name), unusable);
         }
-        file = folder + name + ".dot";
+        file = PathForDisplay(folder) + name + ".dot";
     } else if (SplitExamplesMarker(name, exampleName)) {
         // The full path is kept, so that a later save stores where the file really is.
-        dokument_.SetWordTemplate(ExampleFolder() + exampleName);
-        file = dokument_.WordTemplate() + ".dot";
-        found = FindTemplate(dokument_.WordTemplate(), unusable);
+        dokument_.SetWordTemplate(FileNameAsText(ExampleFolder()) + exampleName);
+        file = PathForDisplay(ExampleFolder()) + exampleName + ".dot";
+        found = FindTemplate(TemplateOnDisk(ExampleFolder(), exampleName), unusable);
     } else {
         file = name + ".dot";
-        found = FindTemplate(name, unusable);
+        found = FindTemplate(TemplateOnDisk("", name), unusable);
     }
     if (found.empty()) {
-        ShowError(unusable.empty() ? FormatMsg(GetText("FMHaupt", "TemplateNotFoundMsg"), {PathForDisplay(file)})
-                                   : unusable);
+        // The name is the template's text; only the folders are the file system's bytes.
+        ShowError(unusable.empty() ? FormatMsg(GetText("FMHaupt", "TemplateNotFoundMsg"), {file}) : unusable);
         return false;
     }
     resolvedTemplate_ = found;
@@ -238,7 +249,7 @@ std::unique_ptr<TWordApp> TWordSitzung::ConnectWord(bool showIt, bool& attached,
     std::unique_ptr<TWordApp> app = MakeApp(error);
     if (!app) {
         if (error.empty())
-            error = "The word processor cannot be started.";
+            error = WordText("NoWordProcessorMsg", "The word processor cannot be started.");
         return nullptr;
     }
     error = app->Connect(attached);
@@ -263,7 +274,8 @@ std::unique_ptr<TWordDoc> TWordSitzung::AddDocument(TWordApp& app, const std::st
     }
     if (!doc) {
         if (error.empty())
-            error = "The document cannot be created from \"" + PathForDisplay(templateName) + "\".";
+            error = WordText("NotCreatedMsg", "The document cannot be created from \"%s\".",
+                             {PathForDisplay(templateName)});
         ShowError(error);
     }
     return doc;

@@ -646,6 +646,12 @@ TEST_F(DokumentTest, FolderSettingsAndTheirDefaults)
     EXPECT_EQ(doc.FolderSetting("VerzeichnisVorlagen"), Docs() + "Vorlagen/");
     EXPECT_EQ(doc.FolderSetting("VerzeichnisDokumente"), "/daten/");
     EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "/w/");
+    // The program writes folders in the file system's bytes; one typed into the file in
+    // its declared encoding is taken as that text.
+    for (const char* stored : {"/home/j\xC3\xBCrgen/Vorlagen", "/home/j\xFCrgen/Vorlagen"}) {
+        umgebung.Konfiguration().SetDefault("VerzeichnisWord", stored);
+        EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "/home/j\xC3\xBCrgen/Vorlagen/") << stored;
+    }
 
     EXPECT_EQ(doc.DocumentDataName("/x/y/Brief.v1.TXL"), "/daten/Brief.v1.DXL");
     EXPECT_EQ(doc.DocumentDataName("C:\\Vorlagen\\Brief.TXL"), "/daten/Brief.DXL");

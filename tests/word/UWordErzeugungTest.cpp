@@ -327,6 +327,50 @@ TEST_F(WordErzeugungTest, ExtensionsAreTriedInOrderAndTheMessageNamesTheDotFile)
     }
 }
 
+// A template stores its word template as text; the file system names it in UTF-8. A name
+// stored in the file system's bytes (as an older save wrote it) is found as well, and a
+// bare name is looked up in a user-template folder "j\u00FCrgen".
+TEST_F(WordErzeugungTest, TemplateNamesAreTextAndFoldersTheFileSystemsBytes)
+{
+    const std::string folder = env_.Path("j\xC3\xBCrgen/");
+    const std::string folderText = env_.Path("j\xFCrgen/");
+    WriteBytes(folder +
+                   "Gr\xC3\xBC\xC3\x9F"
+                   "e.dotx",
+               "x");
+    word_.UserFolder = folder;
+    const struct {
+        std::string Stored;
+        std::string Shown;  // the message when the file is missing
+    } cases[] = {
+        {folderText +
+             "Gr\xFC\xDF"
+             "e",
+         ""},
+        {folder +
+             "Gr\xC3\xBC\xC3\x9F"
+             "e",
+         ""},
+        {"Gr\xFC\xDF"
+         "e",
+         ""},
+        {folderText + "Fehlt", "Nicht gefunden: " + folderText + "Fehlt.dot"},
+        {"Fehlt", "Nicht gefunden: " + folderText + "Fehlt.dot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        dokument_.SetWordTemplate(c.Stored);
+        env_.Meldungen.Meldungen.clear();
+        EXPECT_EQ(sitzung_.CheckWordTemplate(), c.Shown.empty());
+        EXPECT_EQ(sitzung_.ResolvedTemplate(),
+                  c.Shown.empty() ? folder +
+                          "Gr\xC3\xBC\xC3\x9F"
+                          "e.dotx"
+                                  : "");
+        EXPECT_EQ(MessageTexts(), c.Shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Shown});
+    }
+}
+
 // The user's "WordBackend" setting and a back end set for the session (a tool's option)
 // look for a template among the formats the back end reads; the factory is asked for it.
 TEST_F(WordErzeugungTest, AChosenBackEndLooksAmongTheFormatsItReads)
