@@ -143,6 +143,7 @@ bool TFMHilfeFenster::ShowTopic(const std::string& helpFile, const std::string& 
 {
     if (!LoadHelpFile(QFile::decodeName(helpFile.c_str())))
         return false;
+    ApplyLanguage();  // the language may have changed since the window was made
     QString page = ToQString(topic);
     if (!page.startsWith('/'))
         page.prepend('/');
@@ -180,11 +181,14 @@ QString TFMHilfeFenster::PageTitle() const
 
 bool ShowInHelpWindow(const std::string& address)
 {
+    // A topic holds no "::" and a window name no ">"; a folder name may hold either.
     std::string file = address;
     std::string topic;
-    if (const std::size_t window = file.find('>'); window != std::string::npos)
+    const std::size_t separator = file.rfind("::");
+    if (const std::size_t window = file.find('>', separator == std::string::npos ? 0 : separator);
+        window != std::string::npos)
         file.erase(window);
-    if (const std::size_t separator = file.find("::"); separator != std::string::npos) {
+    if (separator != std::string::npos) {
         topic = file.substr(separator + 2);
         file.erase(separator);
     }

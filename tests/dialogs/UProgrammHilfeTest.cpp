@@ -9,9 +9,13 @@
 
 #include "DialogTest.h"
 #include "config/TestOrdner.h"
+#include "config/USprache.h"
 #include "dialogs/FHilfeFenster.h"
 #include "dialogs/TestHilfe.h"
 #include "env/UDateien.h"
+#include "env/UInstalliert.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -132,6 +136,35 @@ TEST_F(ProgrammHilfeTest, EveryLinkAndPictureOfTheHelpResolves)
             }
         }
     }
+}
+
+TEST_F(ProgrammHilfeTest, TheWindowSpeaksTheCurrentLanguageAndTakesAnyFolderName)
+{
+    ASSERT_TRUE(ShowInHelpWindow(HelpFile("ENGLISH") + "::/editor.htm"));
+    TFMHilfeFenster* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<TFMHilfeFenster*>(top); help && help->isVisible())
+            shown = help;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->windowTitle().startsWith("Tavix Help - ")) << shown->windowTitle().toStdString();
+
+    TSprache german(TAVIX_DATA_SOURCE);
+    german.Load("Deutsch.SPR");
+    const TInstalliert<TSprache, SetSprache> installed(&german);
+    // The address marks "::" and ">" in a folder name are part of the file's name.
+    const std::string folder = cache_ / "Hilfe>neu::2/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(HelpFile("Deutsch"), folder + "Deutsch.qch");
+    ASSERT_TRUE(ShowInHelpWindow(folder + "Deutsch.qch::/editor.htm>main"));
+    EXPECT_TRUE(shown->windowTitle().startsWith("Tavix-Hilfe - ")) << shown->windowTitle().toStdString();
+    EXPECT_TRUE(shown->Source().toString().endsWith("/doc/editor.htm"));
+    QStringList actions;
+    for (const QAction* action : shown->findChildren<QAction*>())
+        actions << action->text();
+    EXPECT_TRUE(actions.contains(QString::fromUtf8("Zur\xC3\xBC"
+                                                   "ck")))
+        << actions.join(", ").toStdString();
+    shown->close();
 }
 
 TEST_F(ProgrammHilfeTest, OneHelpWindowServesEveryCall)
