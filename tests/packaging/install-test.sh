@@ -38,6 +38,14 @@ for page in tavix tavix-fill; do
   [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man page $page warnings"; }
 done
 bash -n "$prefix/share/bash-completion/completions/tavix-fill" || fail "completion script"
+# It offers the files of the kind in any letter case and every folder, and leaves the
+# shell's options as they were.
+mkdir -p "$work/complete/Sub"
+touch "$work/complete/a.TXL" "$work/complete/b.dxl" "$work/complete/c.txt"
+offered=$(cd "$work/complete" && bash -c 'shopt -u extglob; source "$1"; COMP_WORDS=(tavix-fill ""); COMP_CWORD=1
+  _tavix_fill; printf "%s " "${COMPREPLY[@]}"; if shopt -q extglob; then echo extglob; fi' _ \
+  "$prefix/share/bash-completion/completions/tavix-fill")
+[ "$offered" = "a.TXL b.dxl Sub " ] || fail "the completion offers \"$offered\""
 
 # The MIME database built from the installed package file, as the desktop builds it.
 mkdir -p "$work/xdg"
