@@ -23,8 +23,15 @@ std::vector<TVorlage> LoadTemplates()
     for (const char* file : {"Invoice.dotx", "Invoice.ott"}) {
         TVorlage vorlage;
         vorlage.Name = file;
-        vorlage.Bytes = ReadBytes(QuellDaten() + "Examples/" + file);
         std::string error;
+        const std::unique_ptr<TWordPackage> shipped =
+            TWordPackage::Open(ReadBytes(QuellDaten() + "Examples/" + file), error);
+        FUZZ_CHECK(shipped != nullptr);
+        // Written once by the package itself (stored, in a fuzz build), so that no run
+        // spends its time unpacking the parts it does not change.
+        TPackageBytes rewritten = shipped->Write();
+        FUZZ_CHECK(rewritten);
+        vorlage.Bytes = std::move(rewritten.Bytes);
         const std::unique_ptr<TWordPackage> package = TWordPackage::Open(vorlage.Bytes, error);
         FUZZ_CHECK(package != nullptr);
         for (const std::string& part : package->Names())

@@ -321,8 +321,14 @@ std::string TWordPackage::WriteInto(std::string& bytes) const
             return PackageWriteError(ArchiveError(out.get()));
         }
         const auto at = static_cast<zip_uint64_t>(index);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+        // Fuzz builds store every part: the compressor is zlib's, not this program's, and
+        // setting it up for each part took half of every run.
+        zip_set_file_compression(out.get(), at, ZIP_CM_STORE, 0);
+#else
         if (entry.Stored)
             zip_set_file_compression(out.get(), at, ZIP_CM_STORE, 0);
+#endif
         if (entry.Data)
             zip_file_set_mtime(out.get(), at, static_cast<time_t>(entry.MTime), 0);
     }
