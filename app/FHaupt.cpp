@@ -818,10 +818,10 @@ void TFMHaupt::NewTemplate()
     if (!ListWordTemplates(folder, names))
         return;
     const QRect window = geometry();
-    // The files are listed in the file system's bytes, shown and stored as text.
+    // The files are listed in the file system's bytes, shown as text and chosen by place.
     std::vector<std::string> shown;
     for (const std::string& name : names)
-        shown.push_back(FileNameAsText(name));
+        shown.push_back(PathForDisplay(name));
     std::string chosen = dokument_.WordTemplate();
     const int index = TFMListbox::ChooseFromList(Text("ChooseWordTemplate"), QColor(255, 255, 255),
                                                  window.left() + window.width() / 4, window.top() + window.width() / 4,

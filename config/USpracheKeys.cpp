@@ -234,6 +234,10 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"Word", "DesktopFailedMsg", 1},      // reason
     {"Word", "DesktopEndedMsg"},
     {"Word", "NoXdgOpenMsg"},
+    {"Word", "RemovedCause"},
+    {"Word", "NoDocumentMsg"},
+    {"Word", "NoLibreOfficeMsg"},
+    {"Word", "WithoutLibreOfficeMsg"},
 });
 
 }  // namespace

@@ -65,8 +65,8 @@ std::string FieldHelpFile(const std::string& entry, const std::string& folder)
 {
     if (entry.empty())
         return {};
-    // The folder is file-system bytes already. The entry is the template's text: a name
-    // typed there is single-byte text, one chosen in a file dialog file-system bytes.
+    // The folder is file-system bytes already. The entry is the template's text; older
+    // templates may hold a name chosen in a file dialog in file-system bytes.
     for (std::string name : FileNameCandidates(entry)) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             std::filesystem::path path(name);

@@ -1,5 +1,10 @@
 #include "dialogs/FHilfeFenster.h"
 
+#include <filesystem>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -50,6 +55,33 @@ QString CollectionFile(const QString& helpFile)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/help";
     QDir().mkpath(folder);
     return folder + "/" + QFileInfo(helpFile).completeBaseName() + ".qhc";
+}
+
+// The file and topic of an address "file::/topic>window" (topic and window may be left
+// out). A folder name may hold "::" or ">" too: of the readings, the first whose file
+// exists is taken, else the plain one (the window cut at the last ">", the topic at the
+// last "::").
+void SplitHelpAddress(const std::string& address, std::string& file, std::string& topic)
+{
+    std::vector<std::string> candidates;
+    if (const std::size_t mark = address.rfind('>'); mark != std::string::npos)
+        candidates.push_back(address.substr(0, mark));
+    candidates.push_back(address);
+    std::vector<std::pair<std::string, std::string>> readings;
+    for (const std::string& rest : candidates) {
+        if (const std::size_t separator = rest.rfind("::"); separator != std::string::npos)
+            readings.emplace_back(rest.substr(0, separator), rest.substr(separator + 2));
+        readings.emplace_back(rest, std::string());
+    }
+    for (const auto& [name, page] : readings) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(name, error)) {
+            file = name;
+            topic = page;
+            return;
+        }
+    }
+    std::tie(file, topic) = readings.front();
 }
 
 }  // namespace
@@ -181,17 +213,9 @@ QString TFMHilfeFenster::PageTitle() const
 
 bool ShowInHelpWindow(const std::string& address)
 {
-    // A topic holds no "::" and a window name no ">"; a folder name may hold either.
-    std::string file = address;
+    std::string file;
     std::string topic;
-    const std::size_t separator = file.rfind("::");
-    if (const std::size_t window = file.find('>', separator == std::string::npos ? 0 : separator);
-        window != std::string::npos)
-        file.erase(window);
-    if (separator != std::string::npos) {
-        topic = file.substr(separator + 2);
-        file.erase(separator);
-    }
+    SplitHelpAddress(address, file, topic);
     if (topic.empty())
         topic = "/uebersicht.htm";
     // One window serves every call. While a dialog is modal only its own windows take

@@ -459,8 +459,9 @@ std::string TemporaryName(const std::string& name, pid_t pid, unsigned number)
     return "." + name + kTemporaryMark + std::to_string(pid) + "-" + std::to_string(number) + "@" + HostName();
 }
 
-// The writing process of a temporary file of ours written on this machine; 0 when the
-// name is none or another machine's.
+// The writing process of a temporary file of ours written on this machine (or named
+// without a machine, as earlier versions wrote them); 0 when the name is none or another
+// machine's.
 pid_t TemporaryOwner(const std::string& name)
 {
     if (name.empty() || name.front() != '.')
@@ -471,7 +472,7 @@ pid_t TemporaryOwner(const std::string& name)
     const std::size_t digits = mark + std::strlen(kTemporaryMark);
     const std::size_t dash = name.find('-', digits);
     const std::size_t at = name.find('@', digits);
-    if (at == std::string::npos || std::string_view(name).substr(at + 1) != HostName())
+    if (at != std::string::npos && std::string_view(name).substr(at + 1) != HostName())
         return 0;
     pid_t pid = 0;
     return dash < at && ReadInteger(std::string_view(name).substr(digits, dash - digits), pid) && pid > 0 ? pid : 0;

@@ -71,8 +71,8 @@ public:
 };
 
 // A message of the word-processor engines in the user's language: the text under key in
-// the language file's "Word" section, the English one where the file lacks it (or none is
-// loaded, as in the command-line tools). Arguments are single-byte text; a path or a
+// the language file's "Word" section, the English one where the file lacks it or none is
+// loaded. Arguments are single-byte text; a path or a
 // name from a package goes through PathForDisplay first.
 std::string WordText(const char* key, const char* english, const std::vector<std::string>& args = {});
 

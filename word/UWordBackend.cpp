@@ -22,14 +22,16 @@ std::unique_ptr<TWordApp> MakeWordApp(TWordBackend kind, std::string& error, TFi
 #ifdef TAVIX_HAVE_LIBREOFFICE
         if (LibreOfficeInstalled())
             return std::make_unique<TWordLibreOfficeApp>();
-        error = "LibreOffice is not installed: install LibreOffice Writer (Debian: libreoffice-writer).";
+        error = WordText("NoLibreOfficeMsg",
+                         "LibreOffice is not installed: install LibreOffice Writer (Debian: libreoffice-writer).");
         return nullptr;
 #else
         break;
 #endif
     }
-    error = "This version of the program was built without its LibreOffice back end (it needs the "
-            "LibreOffice SDK, Debian: libreoffice-dev).";
+    error = WordText("WithoutLibreOfficeMsg",
+                     "This version of the program was built without its LibreOffice back "
+                     "end (it needs the LibreOffice SDK, Debian: libreoffice-dev).");
     return nullptr;
 }
 

@@ -231,7 +231,7 @@ bool TWordSitzung::CheckWordTemplate()
         file = PathForDisplay(ExampleFolder()) + exampleName + ".dot";
         found = FindTemplate(TemplateOnDisk(ExampleFolder(), exampleName), unusable);
     } else {
-        file = name + ".dot";
+        file = PathForDisplay(SettingPathOnDisk(name)) + ".dot";  // also a name stored in UTF-8
         found = FindTemplate(TemplateOnDisk("", name), unusable);
     }
     if (found.empty()) {
@@ -284,7 +284,7 @@ std::unique_ptr<TWordDoc> TWordSitzung::AddDocument(TWordApp& app, const std::st
 std::string TWordSitzung::FillBookmark(const std::string& name, const std::string& value, int type)
 {
     if (!wordDoc_)
-        return "No document is open.";
+        return WordText("NoDocumentMsg", "No document is open.");
     return wordDoc_->FillBookmark(name, type == ftMemo ? LineBreaksToVT(value) : value);
 }
 
@@ -320,7 +320,7 @@ int TWordSitzung::FillBookmarks()
 
 std::string TWordSitzung::WordUserTemplateFolder()
 {
-    std::string folder = Konf() ? Konf()->GetDefault(kUserTemplateKey) : std::string();
+    std::string folder = Konf() ? SettingPathOnDisk(Konf()->GetDefault(kUserTemplateKey)) : std::string();
     if (!folder.empty())
         return folder;
     TBusyScope busy(*this);

@@ -155,6 +155,8 @@ TEST_F(ProgrammHilfeTest, TheWindowSpeaksTheCurrentLanguageAndTakesAnyFolderName
     const std::string folder = cache_ / "Hilfe>neu::2/";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(HelpFile("Deutsch"), folder + "Deutsch.qch");
+    ASSERT_TRUE(ShowInHelpWindow(folder + "Deutsch.qch")) << "no topic: the start page";
+    EXPECT_TRUE(shown->Source().toString().endsWith("/doc/uebersicht.htm"));
     ASSERT_TRUE(ShowInHelpWindow(folder + "Deutsch.qch::/editor.htm>main"));
     EXPECT_TRUE(shown->windowTitle().startsWith("Tavix-Hilfe - ")) << shown->windowTitle().toStdString();
     EXPECT_TRUE(shown->Source().toString().endsWith("/doc/editor.htm"));

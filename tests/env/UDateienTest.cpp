@@ -420,7 +420,8 @@ TEST_F(FilesTest, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave)
     const std::string running = ".Other.DXL.tavix-unsaved-" + std::to_string(::getpid()) + "-7" + here;
     // In a shared folder: the same process id on another machine may well be running.
     const std::string elsewhere = ".Offer.DXL.tavix-unsaved-" + std::to_string(dead) + "-1@" + host + "-2";
-    for (const std::string& name : {left, running, elsewhere})
+    const std::string older = ".Offer.DXL.tavix-unsaved-" + std::to_string(dead) + "-3";  // no machine named
+    for (const std::string& name : {left, running, elsewhere, older})
         WriteBytes(dir / name, "half a file");
     WriteBytes(dir / ".hidden-notes", "mine");
 

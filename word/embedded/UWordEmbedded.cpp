@@ -279,7 +279,7 @@ std::string TWordEmbeddedDoc::SaveAs(const std::string& path, bool overwrite)
     if (!error.empty())
         return error;
     if (overwrite)
-        return WriteFileAtomic(path, bytes);
+        return PathForDisplay(WriteFileAtomic(path, bytes));  // it names the file in its bytes
     bool exists = false;
     error = WriteNewFile(path, bytes, exists);
     if (exists)

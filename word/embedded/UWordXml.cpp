@@ -496,7 +496,8 @@ std::string TBookmarkIndex::RemovalCause(const std::string& name) const
     if (indices)
         for (std::size_t index : *indices)
             if (occurrences_[index].Dead)
-                return occurrences_[index].RemovedBy.empty() ? "it was removed" : occurrences_[index].RemovedBy;
+                return occurrences_[index].RemovedBy.empty() ? WordText("RemovedCause", "it was removed")
+                                                             : occurrences_[index].RemovedBy;
     return {};
 }
 

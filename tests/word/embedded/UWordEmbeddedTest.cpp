@@ -258,7 +258,7 @@ TEST(WordEmbeddedDocx, MessagesComeInTheUsersLanguage)
     EXPECT_EQ(doc->TakeNotices(),
               (std::vector<std::string>{"Die Vorlage hat 2 Textmarken namens \"Gr\xF6\xDF"
                                         "e\"; nur "
-                                        "die erste wurde gef\xFCllt, die anderen blieben, wie sie sind."}));
+                                        "die erste wurde gef\xFCllt, die anderen blieben unver\xE4ndert."}));
     EXPECT_EQ(doc->FillBookmark("Fehlt", "x"), "Die Textmarke \"Fehlt\" gibt es nicht.");
 }
 
