@@ -416,17 +416,27 @@ std::string ToCrLfLines(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out += kCrLf;
-        } else if (c == '\n') {
-            out += kCrLf;
-        } else {
-            out += c;
+    // Copies the runs between line breaks whole, found with memchr: every file is read
+    // through here. The next LF is looked up again only once it has been passed, so a
+    // file of CR-only lines stays linear.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* lf = nullptr;
+    while (p < end) {
+        if (!lf || lf < p) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!lf)
+                lf = end;
         }
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+        const char* const lineEnd = cr ? cr : lf;
+        out.append(p, lineEnd);
+        if (lineEnd == end)
+            break;
+        out += kCrLf;
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p < end && *p == '\n')
+            ++p;
     }
     if (!out.empty() && out.back() != '\n')
         out += kCrLf;

@@ -323,6 +323,8 @@ TEST(TextLinesTest, EveryLineEndsWithCrLf)
         {"a\n\r\nb", "a\r\n\r\nb\r\n"},
         {"\n", "\r\n"},
         {"a\n\rb", "a\r\n\r\nb\r\n"},
+        {"\r", "\r\n"},
+        {"a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ToCrLfLines(text), expected) << text;
