@@ -317,7 +317,9 @@ std::string CommandOutput(const std::string& command)
 }
 
 // A virtual X server of the test's own (Xvfb), for an office with windows. It picks a
-// free display number itself and is ended with the object.
+// free display number itself and is ended with the object. It must not reset when its
+// last client goes: an office probes the display once before it connects for good, and
+// a connection made during the reset is dropped, so that the office ends at once.
 class TXServer {
 public:
     TXServer()
@@ -327,7 +329,8 @@ public:
             return;
         ::fcntl(ready[0], F_SETFD, FD_CLOEXEC);  // the server keeps only the end it writes
         std::string fd = std::to_string(ready[1]);
-        std::vector<std::string> args = {kXvfb, "-displayfd", fd, "-screen", "0", "1280x900x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {kXvfb, "-displayfd", fd, "-screen", "0", "1280x900x24",
+                                         "-nolisten", "tcp", "-noreset"};
         pid_ = Spawn(args, false);
         ::close(ready[1]);
         // The server writes its display number once it accepts connections.
@@ -1022,7 +1025,7 @@ TEST(WordLibreOffice, ClosingTheShownDocumentLeavesNoStartCenter)
 
     const std::string user = g_world->Folder / "close-document.py";
     WriteBytes(user,
-               "import sys, uno\n"
+               "import os, sys, uno\n"
                "local = uno.getComponentContext()\n"
                "resolver = local.ServiceManager.createInstanceWithContext("
                "'com.sun.star.bridge.UnoUrlResolver', local)\n"
@@ -1033,7 +1036,9 @@ TEST(WordLibreOffice, ClosingTheShownDocumentLeavesNoStartCenter)
                "try:\n"
                "    helper.executeDispatch(desktop.getFrames().getByIndex(0), '.uno:CloseDoc', '', 0, ())\n"
                "except Exception:\n"
-               "    pass  # the office may end before it answers\n");
+               "    pass  # the office may end before it answers\n"
+               "sys.stdout.flush()\n"
+               "os._exit(0)  # the bridge to an office that has ended may crash on the way out\n");
     EXPECT_EQ(std::system(("/usr/bin/python3 '" + user + "' '" + options.Pipe + "' > /dev/null 2>&1").c_str()), 0);
     EXPECT_TRUE(WaitUntil([&] { return !GroupAlive(group); }, 20)) << display.Server.WindowNames();
     if (GroupAlive(group)) {
