@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -208,6 +209,22 @@ void StoreXmlPart(TWordPackage& package, const TXmlPart& part)
     package.Put(part.Name, SerializeXmlPart(part));
 }
 
+namespace {
+
+// Whether a prefix can start an element's name: a declaration such as xmlns:1="..." reads,
+// but elements written with its prefix would make the part unreadable.
+bool IsUsablePrefix(std::string_view prefix)
+{
+    const auto nameStart = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+    };
+    const auto nameChar = [&](unsigned char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    return !prefix.empty() && nameStart(static_cast<unsigned char>(prefix.front())) &&
+        std::all_of(prefix.begin(), prefix.end(), [&](char c) { return nameChar(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
 std::string PrefixFor(pugi::xml_node root, const char* uri, const std::string& fallback)
 {
     for (pugi::xml_attribute attribute : root.attributes()) {
@@ -216,7 +233,7 @@ std::string PrefixFor(pugi::xml_node root, const char* uri, const std::string& f
         const char* name = attribute.name();
         if (std::strcmp(name, "xmlns") == 0)
             return {};
-        if (std::strncmp(name, "xmlns:", 6) == 0)
+        if (std::strncmp(name, "xmlns:", 6) == 0 && IsUsablePrefix(name + 6))
             return std::string(name + 6) + ":";
     }
     return fallback;

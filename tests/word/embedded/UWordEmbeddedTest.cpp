@@ -514,6 +514,30 @@ TEST(WordEmbeddedDocx, UpdateFieldsCreatesMissingSettings)
     EXPECT_NE(PartOf(bytes, "[Content_Types].xml").find("/word/settings.xml"), std::string::npos);
 }
 
+// Settings that bind the word namespace to a prefix no element can carry ("1"): the
+// update flag is written with a prefix that reads again, so the document opens again.
+TEST(WordEmbeddedDocx, UpdateFieldsWritesNoUnreadablePrefix)
+{
+    TDocxLayout layout;
+    layout.Body = P("");
+    std::string error;
+    const auto package = TWordPackage::Open(MakeDocx(layout), error);
+    ASSERT_TRUE(package) << error;
+    for (const std::string& extra : {std::string(), " xmlns:w=\"" + std::string(kW) + "\""}) {
+        package->Put("word/settings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                                          "<w:settings xmlns:1=\"" +
+                         std::string(kW) + "\"" + extra + "><w:compat/></w:settings>");
+        const TPackageBytes template_ = package->Write();
+        ASSERT_TRUE(template_) << template_.Error;
+        auto doc = Load(template_.Bytes);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->UpdateFields(), "");
+        const std::string bytes = Bytes(*doc);
+        EXPECT_EQ(Count(PartOf(bytes, "word/settings.xml"), "/w:settings/w:updateFields[@w:val='true']"), 1u) << extra;
+        EXPECT_TRUE(Load(bytes)) << extra;
+    }
+}
+
 TEST(WordEmbeddedDocx, TemplateBecomesDocumentAndUntouchedPartsKeepTheirBytes)
 {
     TDocxLayout layout;
