@@ -1037,7 +1037,6 @@ TEST(WordLibreOffice, ClosingTheShownDocumentLeavesNoStartCenter)
                "    helper.executeDispatch(desktop.getFrames().getByIndex(0), '.uno:CloseDoc', '', 0, ())\n"
                "except Exception:\n"
                "    pass  # the office may end before it answers\n"
-               "sys.stdout.flush()\n"
                "os._exit(0)  # the bridge to an office that has ended may crash on the way out\n");
     EXPECT_EQ(std::system(("/usr/bin/python3 '" + user + "' '" + options.Pipe + "' > /dev/null 2>&1").c_str()), 0);
     EXPECT_TRUE(WaitUntil([&] { return !GroupAlive(group); }, 20)) << display.Server.WindowNames();
