@@ -2,9 +2,11 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,7 +194,13 @@ TEST_F(EditorTest, TheHelpFileButtonSpeaksFileNamesAndStoresText)
             EXPECT_EQ(dialog->objectName(), "ODHilfe");
             shownFolder = dialog->directory().absolutePath();
             proposed = dialog->selectedFiles();
-            dialog->selectFile(QString::fromUtf8(folder + "Neue Hilfe.txt"));
+            // Clicked in the list as a user would: selectFile() leaves the name box alone once
+            // it has the focus, and when the window gets it depends on the window system.
+            auto* list = dialog->findChild<QListView*>("listView");
+            ASSERT_NE(list, nullptr);
+            auto* files = qobject_cast<QFileSystemModel*>(list->model());
+            ASSERT_NE(files, nullptr);
+            list->setCurrentIndex(files->index(QString::fromUtf8(folder + "Neue Hilfe.txt")));
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept takes the selection
         });
         Child<QPushButton>(editor, "BTHilfeDatei")->click();
