@@ -27,6 +27,13 @@ inline constexpr std::array<const char*, 5> kAntworten = {"Antwort", "", "Zeile 
                                                           "Gr\xFC\xDF"
                                                           "e \x80 \xFF"};
 
+// A name without its prefix, as XPath's local-name() gives it.
+inline std::string_view LocalName(std::string_view name)
+{
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 // Whether every complex field of an Office Open XML story is whole: begin, at most one
 // separate, end, properly nested. False for a story that is no XML.
 inline bool FieldsWhole(const std::string& xml)
@@ -38,7 +45,7 @@ inline bool FieldsWhole(const std::string& xml)
     for (const pugi::xpath_node& found : doc.select_nodes("//*[local-name()='fldChar']")) {
         std::string type;
         for (pugi::xml_attribute a : found.node().attributes())
-            if (std::string_view(a.name()).ends_with("fldCharType"))
+            if (LocalName(a.name()) == "fldCharType")
                 type = a.value();
         if (type == "begin") {
             separated.push_back(false);
