@@ -12,10 +12,9 @@
 #include "FuzzHilfe.h"
 #include "word/embedded/UWordEmbedded.h"
 #include "word/embedded/UWordPackage.h"
+#include "word/embedded/UWordXml.h"
 
 #include <pugixml.hpp>
-
-#include <string_view>
 
 inline constexpr std::array<const char*, 5> kWordNames = {"Vorlage.dotx", "Vorlage.docx", "Vorlage.dotm", "Vorlage.ott",
                                                           "Vorlage.odt"};
@@ -27,26 +26,25 @@ inline constexpr std::array<const char*, 5> kAntworten = {"Antwort", "", "Zeile 
                                                           "Gr\xFC\xDF"
                                                           "e \x80 \xFF"};
 
-// A name without its prefix, as XPath's local-name() gives it.
-inline std::string_view LocalName(std::string_view name)
-{
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 // Whether every complex field of an Office Open XML story is whole: begin, at most one
-// separate, end, properly nested. False for a story that is no XML.
+// separate, end, properly nested. Field marks are read under the prefix the story binds to
+// the word namespace, as a word processor reads them; an element or attribute that merely
+// looks alike ("xw:fldChar", "w:xfldCharType") is no mark. False for a story that is no XML.
 inline bool FieldsWhole(const std::string& xml)
 {
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.data(), xml.size()))
         return false;
+    const pugi::xml_node root = doc.document_element();
+    const std::string w =
+        PrefixFor(root, "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+                  PrefixFor(root, "http://purl.oclc.org/ooxml/wordprocessingml/main", "w:"));
+    const std::string mark = w + "fldChar", typeName = w + "fldCharType";
     std::vector<bool> separated;
     for (const pugi::xpath_node& found : doc.select_nodes("//*[local-name()='fldChar']")) {
-        std::string type;
-        for (pugi::xml_attribute a : found.node().attributes())
-            if (LocalName(a.name()) == "fldCharType")
-                type = a.value();
+        if (mark != found.node().name())
+            continue;
+        const std::string type = found.node().attribute(typeName.c_str()).value();
         if (type == "begin") {
             separated.push_back(false);
         } else if (type == "separate") {

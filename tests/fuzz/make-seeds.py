@@ -52,13 +52,14 @@ for i, p in enumerate(packages + sorted(examples.glob("*.dot"))):
 for t, name in enumerate(["Invoice.dotx", "Invoice.ott"]):
     for i, (n, content) in enumerate(xml_parts(examples / name)):
         write("word_teil", f"{name}-{n.replace('/', '_')}", bytes([t, i, i]) + content)
-# A field whose end carries only an attribute that ends like the type ("w:xfldCharType"):
-# the field never ends, so a fill of the bookmark around that mark cuts nothing.
+# A field whose end marks only look alike ("w:xfldCharType", "xw:fldChar"): the field
+# never ends, so a fill of the bookmark around those marks cuts nothing.
 story = [n for n, _ in xml_parts(examples / "Invoice.dotx")].index("word/document.xml")
 write("word_teil", "field-end-look-alike",
       bytes([0, story, 0]) + b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
       b'<w:body><w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> DATE </w:instrText></w:r>'
       b'<w:bookmarkStart w:id="1" w:name="A"/><w:r><w:fldChar w:xfldCharType="end"/></w:r>'
+      b'<w:r><xw:fldChar w:fldCharType="end"/></w:r>'
       b'<w:bookmarkEnd w:id="1"/></w:p></w:body></w:document>')
 
 # Dates and times: locale byte (0 German, 1 US, 2 C, 3 odd), pattern NUL text [NUL value].
