@@ -12,7 +12,7 @@
 #include "FuzzHilfe.h"
 #include "word/embedded/UWordEmbedded.h"
 #include "word/embedded/UWordPackage.h"
-#include "word/embedded/UWordXml.h"
+#include "word/embedded/UWordOoxml.h"
 
 #include <pugixml.hpp>
 
@@ -35,10 +35,7 @@ inline bool FieldsWhole(const std::string& xml)
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.data(), xml.size()))
         return false;
-    const pugi::xml_node root = doc.document_element();
-    const std::string w =
-        PrefixFor(root, "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
-                  PrefixFor(root, "http://purl.oclc.org/ooxml/wordprocessingml/main", "w:"));
+    const std::string w = WordPrefix(doc.document_element());
     const std::string mark = w + "fldChar", typeName = w + "fldCharType";
     std::vector<bool> separated;
     for (const pugi::xpath_node& found : doc.select_nodes("//*[local-name()='fldChar']")) {

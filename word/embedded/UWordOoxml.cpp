@@ -239,8 +239,7 @@ enum TStoryGroup { GroupHeader, GroupBody, GroupFootnotes, GroupEndnotes, GroupF
 struct TStory {
     TStory(std::unique_ptr<TXmlPart> part, int group)
         : Part(std::move(part))
-        , W(PrefixFor(Part->Doc.document_element(), kWordNamespace,
-                      PrefixFor(Part->Doc.document_element(), kWordNamespaceStrict, "w:")))
+        , W(WordPrefix(Part->Doc.document_element()))
         , Rules(W)
         , Group(group)
     {
@@ -1105,7 +1104,7 @@ void TOoxmlContent::UpdateSettings()
         MainRels_->Changed = true;
     }
     pugi::xml_node root = Settings_->Doc.document_element();
-    const TWNames w(PrefixFor(root, kWordNamespace, PrefixFor(root, kWordNamespaceStrict, "w:")));
+    const TWNames w(WordPrefix(root));
     pugi::xml_node update = root.child(w.UpdateFields.c_str());
     if (!update) {
         pugi::xml_node before;
@@ -1137,6 +1136,11 @@ void TOoxmlContent::Store(TWordPackage& package)
 }
 
 }  // namespace
+
+std::string WordPrefix(pugi::xml_node root)
+{
+    return PrefixFor(root, kWordNamespace, PrefixFor(root, kWordNamespaceStrict, "w:"));
+}
 
 std::unique_ptr<TWordContent> OpenOoxml(TWordPackage& package, std::string& error)
 {
