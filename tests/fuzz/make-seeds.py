@@ -62,6 +62,14 @@ write("word_teil", "field-end-look-alike",
       b'<w:r><xw:fldChar w:fldCharType="end"/></w:r>'
       b'<w:bookmarkEnd w:id="1"/></w:p></w:body></w:document>')
 
+# A damaged field whose begin mark sits inside the run of its end mark, with text beside it
+# in the bookmark: the fill once walked back to that run for ever.
+write("word_teil", "field-end-holds-begin",
+      bytes([0, story, 0]) + b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+      b'<w:body><w:p><w:bookmarkStart w:id="1" w:name="A"/><w:r><w:x><w:fldChar w:fldCharType="begin"/>'
+      b'<w:instrText> FORMTEXT </w:instrText></w:x><w:fldChar w:fldCharType="end"/></w:r>'
+      b'<w:r><w:t>danach</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p></w:body></w:document>')
+
 # Dates and times: locale byte (0 German, 1 US, 2 C, 3 odd), pattern NUL text [NUL value].
 dates = [
     (0, "dd.mm.yyyy", "24.12.2026"), (0, "d.m.yy", "1.2.26"), (1, "m/d/yyyy h:nn ampm", "12/31/1999 11:59 PM"),

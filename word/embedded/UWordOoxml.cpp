@@ -402,7 +402,9 @@ TFormKind FormKindOf(const TComplexField& field)
 bool HasTextOutside(pugi::xml_node start, pugi::xml_node end, const TComplexField& field, const TWNames& w)
 {
     for (pugi::xml_node node = NextInOrder(start); node && node != end; node = NextInOrder(node)) {
-        if (node == field.Begin) {
+        // A damaged field may hold its begin inside the run of its end; going back to
+        // that run would walk the same nodes for ever, so the walk only skips forward.
+        if (node == field.Begin && Precedes(field.Begin, field.End)) {
             if (!Precedes(field.End, end))
                 return false;  // the field runs on past the range: nothing of the range follows it
             node = field.End;

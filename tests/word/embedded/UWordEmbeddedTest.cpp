@@ -199,6 +199,21 @@ TEST(WordEmbeddedDocx, FormFieldsTakeTheAnswerAndNoFieldIsCut)
     EXPECT_EQ(DocxBookmarkText(stand, "Stand"), "heute");
 }
 
+// A damaged file may put a field's begin mark deeper than its end mark, inside the very
+// run that holds the end: the field's end then comes before its begin in document order.
+// With text beside it, the range is the bookmark's own and the answer replaces it.
+TEST(WordEmbeddedDocx, FieldWhoseEndHoldsItsBeginIsReplacedWithTheRange)
+{
+    const std::string field = "<w:r><w:x><w:fldChar w:fldCharType=\"begin\"/>"
+                              "<w:instrText> FORMTEXT </w:instrText></w:x><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    for (const std::string& body : {P(BS(1, "Feld") + field + R("danach") + BE(1)),
+                                    P(BS(1, "Feld") + R("davor") + field + R("danach") + BE(1))}) {
+        const std::string xml = FilledBody(body, "Feld", "Anna");
+        EXPECT_EQ(DocxBookmarkText(xml, "Feld"), "Anna");
+        EXPECT_EQ(Count(xml, "//w:fldChar"), 0u) << xml;
+    }
+}
+
 // Files of other programs may name two bookmarks alike: the first is the bookmark, as in
 // Word, and the note says the others were left. Copies in a drawing's alternative forms
 // are the same bookmark and are filled with it.
