@@ -263,7 +263,15 @@ std::string FieldCharType(pugi::xml_node node, const TWNames& w)
     return Is(node, w.FldChar) ? node.attribute(w.FldCharType.c_str()).value() : std::string();
 }
 
-// The whole field whose begin character this is; false when its end is missing.
+// Whether node b comes after node a and lies outside it, as the next run of a field does.
+bool FollowsApart(pugi::xml_node a, pugi::xml_node b)
+{
+    return Precedes(a, b) && !IsAncestorOf(a, b);
+}
+
+// The whole field whose begin character this is; false when its end is missing or when its
+// characters do not sit in runs one after the other (a damaged file may nest the begin
+// inside the run of the end): such a field cannot be filled or moved as a whole.
 bool FieldFrom(pugi::xml_node begin, const TWNames& w, TComplexField& field)
 {
     field = {};
@@ -279,7 +287,9 @@ bool FieldFrom(pugi::xml_node begin, const TWNames& w, TComplexField& field)
         } else if (type == "end") {
             if (depth-- == 0) {
                 field.End = node.parent();
-                return true;
+                return FollowsApart(field.Begin, field.End) &&
+                    (!field.Separate ||
+                     (FollowsApart(field.Begin, field.Separate) && FollowsApart(field.Separate, field.End)));
             }
         } else if (Is(node, w.InstrText) && depth == 0 && !field.Separate) {
             field.Instruction += node.text().get();
@@ -402,9 +412,7 @@ TFormKind FormKindOf(const TComplexField& field)
 bool HasTextOutside(pugi::xml_node start, pugi::xml_node end, const TComplexField& field, const TWNames& w)
 {
     for (pugi::xml_node node = NextInOrder(start); node && node != end; node = NextInOrder(node)) {
-        // A damaged field may hold its begin inside the run of its end; going back to
-        // that run would walk the same nodes for ever, so the walk only skips forward.
-        if (node == field.Begin && Precedes(field.Begin, field.End)) {
+        if (node == field.Begin) {
             if (!Precedes(field.End, end))
                 return false;  // the field runs on past the range: nothing of the range follows it
             node = field.End;

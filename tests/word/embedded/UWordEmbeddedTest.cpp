@@ -201,12 +201,13 @@ TEST(WordEmbeddedDocx, FormFieldsTakeTheAnswerAndNoFieldIsCut)
 
 // A damaged file may put a field's begin mark deeper than its end mark, inside the very
 // run that holds the end: the field's end then comes before its begin in document order.
-// With text beside it, the range is the bookmark's own and the answer replaces it.
+// Such a field is no form field to fill (its result would land before its begin), and a
+// bookmark around it is filled as a plain range, the field with it.
 TEST(WordEmbeddedDocx, FieldWhoseEndHoldsItsBeginIsReplacedWithTheRange)
 {
     const std::string field = "<w:r><w:x><w:fldChar w:fldCharType=\"begin\"/>"
                               "<w:instrText> FORMTEXT </w:instrText></w:x><w:fldChar w:fldCharType=\"end\"/></w:r>";
-    for (const std::string& body : {P(BS(1, "Feld") + field + R("danach") + BE(1)),
+    for (const std::string& body : {P(BS(1, "Feld") + field + BE(1)), P(BS(1, "Feld") + field + R("danach") + BE(1)),
                                     P(BS(1, "Feld") + R("davor") + field + R("danach") + BE(1))}) {
         const std::string xml = FilledBody(body, "Feld", "Anna");
         EXPECT_EQ(DocxBookmarkText(xml, "Feld"), "Anna");
