@@ -33,6 +33,7 @@
 
 #include "config/UKonfig.h"
 #include "config/USprache.h"
+#include "core/UWiederherstellung.h"
 #include "dialogs/FEingabe.h"
 #include "dialogs/FHilfe.h"
 #include "dialogs/FListbox.h"
@@ -50,6 +51,8 @@ constexpr int kDesignedWidth = 653;
 constexpr int kDesignedHeight = 639;
 constexpr int kDesignedMemoHeight = 124;
 constexpr int kDesignedColumnWidths[] = {200, 300};
+// How long after a change the unsaved answers are written for a recovery.
+constexpr int kRecoveryDelayMs = 2000;
 
 std::string Text(const char* key)
 {
@@ -110,6 +113,15 @@ QIcon HelpIcon()
                                 p.setFont(font);
                                 p.drawText(QRect(2, 2, 20, 20), Qt::AlignCenter, "?");
                             }));
+}
+
+// The platform's key for a standard command, or the usual one where it has none.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys.append(QKeySequence(QString::fromLatin1(fallback)));
+    return keys;
 }
 
 // The folder itself, or the nearest of its parents that exists: until something has been
@@ -264,6 +276,8 @@ TFMHaupt::TFMHaupt(const std::vector<std::string>& parameters, QWidget* parent) 
     word_ = std::make_unique<TWordSitzung>(dokument_);
     word_->SetLog([this](const std::string& line) { Log(line); });
     word_->SetBusy([this](bool busy) { SetBusy(busy); });
+    recoveryTimer_.setSingleShot(true);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecovery(); });
 
     BuildActions();
     BuildLayout();
@@ -284,7 +298,9 @@ void TFMHaupt::FormCreate(const std::vector<std::string>& parameters)
     LoadLanguage();
     RestoreWindowState();
     KeepOnScreen();
-    if (parameters.size() == 1)
+    recovery_ = std::make_unique<TWiederherstellung>();
+    // Answers a crash kept come before a file named on the command line.
+    if (!OfferRecovery() && parameters.size() == 1)
         OpenFile(parameters.front());
     lv_->setFocus();
     if (dokument_.RowCount() > 0)
@@ -344,12 +360,21 @@ void TFMHaupt::BuildActions()
     acVorlageBearbeiten_->setCheckable(true);
     acDokument_->setShortcut(QKeySequence(Qt::Key_F5));
     acHilfe_->setShortcut(QKeySequence(Qt::Key_F1));
+    acDateiOeffnen_->setShortcuts(StandardKeys(QKeySequence::Open, "Ctrl+O"));
+    acDateiSpeichern_->setShortcuts(StandardKeys(QKeySequence::Save, "Ctrl+S"));
+    acDateiSpeichernUnter_->setShortcuts(StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    acBeenden_->setShortcuts(StandardKeys(QKeySequence::Quit, "Ctrl+Q"));
+    // Only one of the two is enabled at a time, so they share the key.
+    acBearbeiten_->setShortcut(QKeySequence(Qt::Key_F2));
+    acFeldBearbeiten_->setShortcut(QKeySequence(Qt::Key_F2));
+    acDateiOeffnen_->setIcon(QIcon::fromTheme("document-open", style()->standardIcon(QStyle::SP_DialogOpenButton)));
+    acDateiSpeichern_->setIcon(QIcon::fromTheme("document-save", style()->standardIcon(QStyle::SP_DialogSaveButton)));
     acBearbeiten_->setIcon(FieldIcon());
     acDokument_->setIcon(DocumentIcon());
     acHilfe_->setIcon(HelpIcon());
 
     OnTriggered(acDateiOeffnen_, [this] { Open(); });
-    OnTriggered(acDateiSpeichern_, [this] { dokument_.Save(); });
+    OnTriggered(acDateiSpeichern_, [this] { SaveDocument(); });
     OnTriggered(acDateiSpeichernUnter_, [this] { dokument_.SaveFile(true, false); });
     OnTriggered(acBeenden_, [this] { close(); });
     OnTriggered(acBearbeiten_, [this] { OnSelectedOrBeep(&TFMHaupt::EditSelected); });
@@ -401,9 +426,14 @@ void TFMHaupt::BuildLayout()
     tb_->setObjectName("TB");
     tb_->setMovable(false);
     tb_->setIconSize(QSize(24, 24));
+    tb_->addAction(acDateiOeffnen_);
+    tb_->addAction(acDateiSpeichern_);
+    tb_->addSeparator();
     tb_->addAction(acBearbeiten_);
     tb_->addAction(acDokument_);
     tb_->addAction(acHilfe_);
+    tb_->widgetForAction(acDateiOeffnen_)->setObjectName("TBOeffnen");
+    tb_->widgetForAction(acDateiSpeichern_)->setObjectName("TBSpeichern");
     tb_->widgetForAction(acBearbeiten_)->setObjectName("TBFeld");
     tb_->widgetForAction(acDokument_)->setObjectName("TBDokument");
     tb_->widgetForAction(acHilfe_)->setObjectName("TBHilfe");
@@ -438,6 +468,9 @@ void TFMHaupt::BuildLayout()
 
     me_ = new QPlainTextEdit(sp_);
     me_->setObjectName("ME");
+    // The log is the program's: it can be read, selected and copied, never typed into.
+    me_->setReadOnly(true);
+    me_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     sp_->addWidget(lv_);
     sp_->addWidget(me_);
     sp_->setStretchFactor(0, 1);
@@ -462,6 +495,10 @@ void TFMHaupt::BuildMenus()
     };
     menuBar()->setObjectName("MM");
     addMenu("HMDatei", {acDateiOeffnen_, acDateiSpeichern_, acDateiSpeichernUnter_, nullptr, acBeenden_});
+    recentMenu_ = new QMenu(this);
+    recentMenu_->setObjectName("HMZuletzt");
+    menus_.front()->insertMenu(acDateiSpeichern_, recentMenu_);
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
     addMenu("HMBearbeiten", {acBearbeiten_, acDokument_});
     addMenu("HMVorlagen",
             {acVorlageBearbeiten_, nullptr, acVorlageNeu_, acVorlageSpeichern_, acVorlageTitel_, acVorlageWord_,
@@ -478,6 +515,10 @@ void TFMHaupt::ApplyLanguage()
     static const char* const kMenuKeys[] = {"HM1000", "HM2000", "HM3000", "HM4000", "HM5000"};
     for (size_t i = 0; i < menus_.size(); ++i)
         menus_[i]->setTitle(ToQString(Text(kMenuKeys[i])));
+    recentMenu_->setTitle(ToQString(TextOrFallback("FMHaupt", "RecentMenu", "Open &Recent")));
+    me_->setPlaceholderText(
+        ToQString(TextOrFallback("FMHaupt", "LogPlaceholder", "Messages of the program appear here.")));
+    word_->SetChangeTemplateCommand(MenuPath("HM3000", "A3050"));
     for (QAction* action : actions_) {
         const int tag = action->property("tag").toInt();
         if (tag != 0)
@@ -620,12 +661,22 @@ bool TFMHaupt::ConfirmDiscard()
 {
     if (!dokument_.Changed())
         return true;
-    const std::string question = FormatMsg(Text("FileChangedMsg"), {PathForDisplay(dokument_.FileName())});
+    // A document without a file yet (a new template) is named by its title.
+    const std::string name = dokument_.FileName().empty() ? dokument_.Title() : PathForDisplay(dokument_.FileName());
+    const std::string question = FormatMsg(Text("FileChangedMsg"), {name});
     switch (MsgDlg(question, TMsgKind::Confirmation, {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel})) {
-    case mrYes: return dokument_.Save() == TSaveResult::Saved;
+    case mrYes: return SaveDocument() == TSaveResult::Saved;
     case mrNo: return true;
     default: return false;
     }
+}
+
+TSaveResult TFMHaupt::SaveDocument()
+{
+    // A new template that has no file yet is saved as a template.
+    if (dokument_.FileName().empty() && TemplateEditing())
+        return dokument_.SaveFile(true, true);
+    return dokument_.Save();
 }
 
 void TFMHaupt::closeEvent(QCloseEvent* event)
@@ -664,17 +715,25 @@ void TFMHaupt::Open()
     if (!openDialog_ || !openDialog_(request, fileName))
         return;
     OpenFile(fileName);
-    if (dokument_.RowCount() > 0)
-        SelectRow(0);
-    UpdateActions();
 }
 
-void TFMHaupt::OpenFile(const std::string& fileName)
+bool TFMHaupt::OpenFile(const std::string& fileName)
 {
+    // A file that cannot be read leaves the window as it was; its message said why.
+    if (!dokument_.LoadFile(fileName)) {
+        lv_->setFocus();
+        return false;
+    }
     // Answers given to a template are saved as document data under its base name; in
     // template editing the opened file stays the file name.
-    if (dokument_.LoadFile(fileName) && !TemplateEditing())
-        dokument_.SetFileName(dokument_.DocumentDataName(dokument_.FileName()));
+    if (!TemplateEditing())
+        dokument_.UseDocumentDataName();
+    konf_->AddRecentFile(fileName);
+    ReportSettingsError();
+    lv_->setFocus();
+    SelectRow(dokument_.RowCount() > 0 ? 0 : -1);
+    UpdateActions();
+    return true;
 }
 
 void TFMHaupt::OpenDropped(const std::string& fileName)
@@ -682,9 +741,31 @@ void TFMHaupt::OpenDropped(const std::string& fileName)
     if (!ConfirmDiscard())
         return;
     OpenFile(fileName);
-    if (dokument_.RowCount() > 0)
-        SelectRow(0);
-    UpdateActions();
+}
+
+void TFMHaupt::FillRecentMenu()
+{
+    recentMenu_->clear();
+    const std::vector<std::string> stored = konf_->ReadRecentFiles();
+    std::vector<std::string> files;
+    std::copy_if(stored.begin(), stored.end(), std::back_inserter(files), IsFile);
+    // Files that are gone are dropped for good.
+    if (files != stored) {
+        konf_->WriteRecentFiles(files);
+        ReportSettingsError();
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // "&1 name": the number is the menu's key for the entry.
+        const QString caption =
+            QStringLiteral("&%1 %2").arg(i + 1).arg(ToQString(PathForDisplay(files[i])).replace('&', "&&"));
+        QAction* entry = recentMenu_->addAction(caption);
+        OnTriggered(entry, [this, file = files[i]] {
+            if (ConfirmDiscard())
+                OpenFile(file);
+        });
+    }
+    if (files.empty())
+        recentMenu_->addAction(ToQString(TextOrFallback("FMHaupt", "RecentEmpty", "No files yet")))->setEnabled(false);
 }
 
 void TFMHaupt::dragEnterEvent(QDragEnterEvent* event)
@@ -748,9 +829,26 @@ void TFMHaupt::DeleteField()
 void TFMHaupt::GenerateDocument()
 {
     // The session shows the busy cursor while it works (not over its messages).
-    word_->GenerateDocument();
+    const TErzeugung made = word_->GenerateDocument();
     ReportSettingsError();  // the session remembers the word processor's template folder
+    if (made.Generated)
+        LogUnanswered();
     UpdateActions();
+}
+
+void TFMHaupt::LogUnanswered()
+{
+    std::vector<std::string> questions;
+    for (int row = 0; row < dokument_.RowCount(); ++row) {
+        if (Trimmed(dokument_.Field(row)->Answer).empty())
+            questions.push_back(dokument_.QuestionText(row));
+    }
+    if (questions.empty())
+        return;
+    Log(FormatMsg(TextOrFallback("FMHaupt", "UnansweredMsg", "Questions without an answer (%s):"),
+                  {std::to_string(questions.size())}));
+    for (const std::string& question : questions)
+        Log("  " + question);
 }
 
 void TFMHaupt::SetBusy(bool busy)
@@ -794,8 +892,8 @@ void TFMHaupt::ChangeWordTemplate()
 {
     std::string folder;
     std::vector<std::string> names;
-    if (!ListWordTemplates(folder, names))
-        return;
+    // Without templates to offer, a name or a path can still be typed.
+    ListWordTemplates(folder, names, false);
     TEingabeParams params{.Frame = RequestFrame(Text("WordTemplate"), 3),
                           .Question = Text("QuestionWTemplate"),
                           .Answer = dokument_.WordTemplate(),
@@ -837,7 +935,11 @@ void TFMHaupt::NewTemplate()
     const std::vector<std::string>& bookmarks = listed.Usable;
     dokument_.SetWordTemplate(FileNameAsText(file));
     dokument_.ClearFields();
-    dokument_.SetProvisionalFileName(dokument_.NewName() + ".TXL");
+    // A new template: titled after its word template, and without a file until the
+    // first save asks for one.
+    dokument_.SetTitle(FileNameAsText(BaseName(file)));
+    dokument_.SetFileName("");
+    dokument_.SetProposedName(BaseName(file));
     for (const std::string& bookmark : bookmarks) {
         auto field = std::make_unique<TTAFeld>();
         field->ID = bookmark;
@@ -864,7 +966,7 @@ void TFMHaupt::ChooseLanguage()
     LoadLanguage();
 }
 
-bool TFMHaupt::ListWordTemplates(std::string& folder, std::vector<std::string>& names)
+bool TFMHaupt::ListWordTemplates(std::string& folder, std::vector<std::string>& names, bool tellUser)
 {
     {
         TBusyCursor busy;
@@ -872,8 +974,12 @@ bool TFMHaupt::ListWordTemplates(std::string& folder, std::vector<std::string>& 
     }
     if (!names.empty())
         return true;
-    MsgDlg(FormatMsg(Text("NoWordTemplatesMsg"), {PathForDisplay(folder), MenuPath("HM4000", "A4020")}),
-           TMsgKind::Information, {TMsgButton::OK});
+    const std::string none =
+        FormatMsg(Text("NoWordTemplatesMsg"), {PathForDisplay(folder), MenuPath("HM4000", "A4020")});
+    if (tellUser)
+        MsgDlg(none, TMsgKind::Information, {TMsgButton::OK});
+    else
+        Log(none);
     return false;
 }
 
@@ -1017,5 +1123,60 @@ void TFMHaupt::TitleChanged()
 void TFMHaupt::StateChanged()
 {
     setWindowModified(dokument_.Changed());
+    ScheduleRecovery();
     UpdateActions();
+}
+
+void TFMHaupt::Saved(const std::string& path)
+{
+    Log(FormatMsg(TextOrFallback("FMHaupt", "SavedMsg", "Saved as \"%s\"."), {PathForDisplay(path)}));
+    konf_->AddRecentFile(path);
+    ReportSettingsError();
+}
+
+// ---- Recovery -------------------------------------------------------------------------------
+
+void TFMHaupt::ScheduleRecovery()
+{
+    if (!recovery_)
+        return;
+    if (dokument_.Changed()) {
+        recoveryTimer_.start(kRecoveryDelayMs);
+        return;
+    }
+    // Saved, or a file opened: nothing is left to recover.
+    recoveryTimer_.stop();
+    recovery_->Remove();
+}
+
+void TFMHaupt::WriteRecovery()
+{
+    if (!recovery_ || !dokument_.Changed())
+        return;
+    const std::string error = recovery_->Write(dokument_.RecoveryText(TemplateEditing()));
+    // Said once: the user keeps working, and a later write may succeed.
+    if (!error.empty() && !std::exchange(recoveryErrorShown_, true))
+        Log(PathForDisplay(error));
+}
+
+bool TFMHaupt::OfferRecovery()
+{
+    for (const std::string& orphan : recovery_->Orphans()) {
+        const std::string question =
+            FormatMsg(TextOrFallback("FMHaupt", "RecoveryMsg",
+                                     "Tavix ended before the changes were saved (%s). Do you want to restore them?"),
+                      {TDokument::RecoveryName(orphan)});
+        if (MsgDlg(question, TMsgKind::Confirmation, {TMsgButton::Yes, TMsgButton::No}) != mrYes) {
+            TWiederherstellung::Discard(orphan);
+            continue;
+        }
+        bool templateEditing = false;
+        if (!dokument_.LoadRecovery(orphan, templateEditing))
+            continue;  // unreadable: its message was shown, the file stays for a look
+        acVorlageBearbeiten_->setChecked(templateEditing);
+        TWiederherstellung::Discard(orphan);
+        WriteRecovery();  // kept at once under this program's name
+        return true;
+    }
+    return false;
 }

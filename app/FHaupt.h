@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TKonf;
 class TSprache;
+class TWiederherstellung;
 struct TAntwortRahmen;
 
 // What the open dialog is shown with: the title and filter of "OpenTitle" and
@@ -76,8 +78,11 @@ public:
 
     // The commands, as the menu runs them.
     void Open();
-    // Opens a template or document-data file as Open does after its dialog.
-    void OpenFile(const std::string& fileName);
+    // Opens a template or document-data file as Open does after its dialog; a file that
+    // cannot be read leaves the window as it was. The list has the focus afterwards.
+    bool OpenFile(const std::string& fileName);
+    // "Speichern", and "Yes" to saving before the document goes.
+    TSaveResult SaveDocument();
     void EditSelected();
     void InsertField();
     void DeleteField();
@@ -113,9 +118,19 @@ private:
     // Loads the stored language's file, Qt's own translations with it, and applies them.
     void LoadLanguage();
     void OpenDropped(const std::string& fileName);
+    // The files of "Open Recent" that still exist.
+    void FillRecentMenu();
     // The word templates and their folder, under the busy cursor; false (after telling
-    // the user where it looked) when there is none.
-    bool ListWordTemplates(std::string& folder, std::vector<std::string>& names);
+    // the user where it looked, in a message or in the log) when there is none.
+    bool ListWordTemplates(std::string& folder, std::vector<std::string>& names, bool tellUser = true);
+    // After a document was made: the questions still without an answer, in the log.
+    void LogUnanswered();
+    // Unsaved answers are written for a recovery a moment after each change, and the
+    // recovery file goes once nothing is unsaved.
+    void ScheduleRecovery();
+    void WriteRecovery();
+    // Offers the answers of a program that ended without saving; true when restored.
+    bool OfferRecovery();
     void StoreWindowState();
     // Every command of the window runs through RunCommand: a failure nobody expected is
     // shown once, as an error message, and the window goes on.
@@ -143,6 +158,7 @@ private:
     void RowChanged(int row) override;
     void TitleChanged() override;
     void StateChanged() override;
+    void Saved(const std::string& path) override;
 
     QAction* MakeAction(const char* name, int tag, const char* category, const char* caption);
 
@@ -151,6 +167,9 @@ private:
     std::unique_ptr<QTranslator> qtTranslator_;
     TDokument dokument_;
     std::unique_ptr<TWordSitzung> word_;  // after the document it works on
+    std::unique_ptr<TWiederherstellung> recovery_;
+    QTimer recoveryTimer_;
+    bool recoveryErrorShown_ = false;
 
     TOeffnenDialog openDialog_;
     std::unique_ptr<TSpeicherDialog> ownSaveDialog_;
@@ -164,6 +183,7 @@ private:
     QSplitter* sp_ = nullptr;
     QPlainTextEdit* me_ = nullptr;
     std::vector<QMenu*> menus_;
+    QMenu* recentMenu_ = nullptr;
     std::vector<QAction*> actions_;
 
     QAction* acDateiOeffnen_ = nullptr;

@@ -22,6 +22,8 @@ const char* const kVorgaben = "Vorgaben";
 const char* const kSprache = "Sprache";
 const char* const kDefaultLanguage = "ENGLISH";
 const char* const kSpalte = "Spalte";
+const char* const kZuletzt = "Zuletzt";
+const char* const kDatei = "Datei";
 
 // The window-state keys in the order they are written.
 const char* const kMaximiert = "Maximiert";
@@ -370,6 +372,53 @@ void TKonf::SetDefault(const std::string& key, const std::string& value)
     if (TKonfWert* v = FindOrAddValue(key, key, index))
         v->Wert = value;
     Close(true);
+}
+
+std::vector<std::string> TKonf::ReadRecentFiles()
+{
+    std::vector<std::string> files;
+    if (!Open(kZuletzt))
+        return files;
+    int index = -1;
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+        const TKonfWert* v = FindValue(kDatei + std::to_string(i), index);
+        if (!v)
+            break;
+        if (!v->Wert.empty())
+            files.push_back(v->Wert);
+    }
+    Close(false);
+    return files;
+}
+
+void TKonf::WriteRecentFiles(const std::vector<std::string>& files)
+{
+    EnsureList(kZuletzt);
+    if (!Open(kZuletzt))
+        return;
+    konfWerte_->Clear();
+    for (std::size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i)
+        konfWerte_->Add(std::make_unique<TKonfWert>(kDatei + std::to_string(i), "Recently used file", files[i]));
+    Close(true);
+}
+
+void TKonf::AddRecentFile(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::vector<std::string> files = ReadRecentFiles();
+    std::erase(files, path);
+    files.insert(files.begin(), path);
+    if (files.size() > kMaxRecentFiles)
+        files.resize(kMaxRecentFiles);
+    WriteRecentFiles(files);
+}
+
+void TKonf::EnsureList(const std::string& name)
+{
+    TXElement* docEl = xKonf_ ? xKonf_->DocEl() : nullptr;
+    if (docEl && !docEl->Children.FindFirst(name, true))
+        docEl->AddElement(-1, name, "");
 }
 
 TKonf* Konf()

@@ -86,6 +86,14 @@ public:
     void SetDefault(const std::string& key, const std::string& value);
     static std::string JaNein(bool flag) { return flag ? "Ja" : "Nein"; }
 
+    // The files last opened or saved, newest first: "Datei0", "Datei1", ... of the list
+    // "Zuletzt", which is added to the file when it has none (files of older versions).
+    std::vector<std::string> ReadRecentFiles();
+    void WriteRecentFiles(const std::vector<std::string>& files);
+    // Puts the file first in the list, once, keeping at most kMaxRecentFiles.
+    void AddRecentFile(const std::string& path);
+    static constexpr std::size_t kMaxRecentFiles = 8;
+
     // Reads the file again; a missing or unparsable file leaves the store without a tree.
     void Load();
     // Writes the tree to the file (atomically); the error text, empty on success.
@@ -112,6 +120,8 @@ public:
 private:
     // Opens the list, returns false when that failed (then nothing is to be closed).
     bool Open(const std::string& name);
+    // Adds an empty list of the name to the document element when it has none.
+    void EnsureList(const std::string& name);
     void Close(bool save);
 
     std::string path_;

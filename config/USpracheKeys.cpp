@@ -95,9 +95,17 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"FMHaupt", "UnstorableFieldMsg", 3},     // path, element, field ID
     {"FMHaupt", "TitleQuestion"},
     {"FMHaupt", "ChooseWordTemplate"},
-    {"FMHaupt", "NoWordTemplatesMsg", 2},   // folder searched, menu command that sets it
-    {"FMHaupt", "SettingsNotSavedMsg", 1},  // the reason (it names the file)
-    {"FMHaupt", "EmptyListHint", 1},        // menu command that opens a file
+    {"FMHaupt", "NoWordTemplatesMsg", 2},      // folder searched, menu command that sets it
+    {"FMHaupt", "SettingsNotSavedMsg", 1},     // the reason (it names the file)
+    {"FMHaupt", "EmptyListHint", 1},           // menu command that opens a file
+    {"FMHaupt", "NotATemplateMsg", 2},         // path, the parser's error text
+    {"FMHaupt", "SavedMsg", 1},                // the file written
+    {"FMHaupt", "ChangeWordTemplateHint", 1},  // menu command that changes the word template
+    {"FMHaupt", "UnansweredMsg", 1},           // how many questions
+    {"FMHaupt", "RecentMenu"},
+    {"FMHaupt", "RecentEmpty"},
+    {"FMHaupt", "LogPlaceholder"},
+    {"FMHaupt", "RecoveryMsg", 1},  // title and file of the unsaved answers
 
     // Field editor: captions, labels used in messages, messages.
     {"FMEditor", "Caption"},
@@ -138,7 +146,7 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"FMEditor", "InvalidTime", 3},        // label, pattern, example
 
     // Answer dialogs.
-    {"FMEingabe", "Invalid"},
+    {"FMEingabe", "Invalid", 1},  // an example of a number the field takes
     {"FMEingabe", "Greater", 1},  // limit
     {"FMEingabe", "Smaller", 1},  // limit
     {"FMDatum", "Greater", 1},

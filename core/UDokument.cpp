@@ -19,10 +19,14 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
 const TMsgButtons kOk{TMsgButton::OK};
+
+// The element a recovery file adds to the document: where its answers belong.
+constexpr const char* kRecoveryElement = "Recovery";
 
 void ShowError(const std::string& text)
 {
@@ -88,21 +92,12 @@ bool IsBlankText(const std::string& text)
     return Trimmed(text).empty();
 }
 
-// A limit as the file holds it. Files carry the writer's decimal separator; a file from
-// a machine with the other one ("." or ",") would otherwise lose its limits silently,
-// and saving it again would drop them for good.
+// A limit as the file holds it; a file of a machine with the other decimal separator
+// reads the same (TextToNumber takes both).
 double ReadNumber(const std::string& text, double fallback)
 {
     double value = fallback;
-    if (TextToNumber(text, value))
-        return value;
-    const char own = DecimalSeparator();
-    const char other = own == ',' ? '.' : (own == '.' ? ',' : '\0');
-    if (other == '\0' || text.find(other) == std::string::npos || text.find(own) != std::string::npos)
-        return fallback;
-    std::string converted = text;
-    std::replace(converted.begin(), converted.end(), other, own);
-    return TextToNumber(converted, value) ? value : fallback;
+    return TextToNumber(text, value) ? value : fallback;
 }
 
 // The child's text into target; false (target untouched) when there is no such child.
@@ -152,6 +147,9 @@ void TDokument::SetFileName(const std::string& fileName)
 {
     fileName_ = fileName;
     nameChosen_ = !fileName.empty();
+    chosenTarget_ = fileName;
+    if (nameChosen_)
+        proposedName_.clear();
     Notify([](TDokumentBeobachter& o) { o.StateChanged(); });
 }
 
@@ -159,6 +157,15 @@ void TDokument::SetProvisionalFileName(const std::string& fileName)
 {
     SetFileName(fileName);
     nameChosen_ = false;
+    chosenTarget_.clear();
+}
+
+void TDokument::UseDocumentDataName()
+{
+    fileName_ = DocumentDataName(fileName_);
+    nameChosen_ = true;
+    chosenTarget_.clear();  // nobody chose it: a file of that name is somebody else's
+    Notify([](TDokumentBeobachter& o) { o.StateChanged(); });
 }
 
 void TDokument::SetChanged(bool changed)
@@ -306,52 +313,74 @@ bool TDokument::ReadFileText(const std::string& path, std::string& text) const
     return true;
 }
 
-void TDokument::AppendLoadedFields(TXElement& docEl)
-{
-    for (TXElement* element = docEl.Children.FindFirst("Field", true); element; element = docEl.Children.FindNext()) {
-        rows_.push_back(FieldFromElement(*element));
-    }
-}
+// What a template or document-data file holds, read completely before the document
+// takes any of it over: a file that cannot be read changes nothing.
+struct TDokument::TInhalt {
+    std::vector<std::unique_ptr<TTAFeld>> Rows;
+    std::optional<std::string> Title;
+    std::string WordTemplate = "Normal";
+    std::unique_ptr<TXBaum> Tree;
+    TXElement* Recovery = nullptr;  // in Tree: what a recovery file adds
+};
 
-bool TDokument::LoadFile(const std::string& path)
+std::optional<TDokument::TInhalt> TDokument::ReadContentOf(const std::string& path) const
 {
-    ClearFields();
     std::string text;
     if (!ReadFileText(path, text))
-        return false;
-    bool loaded = false;
+        return std::nullopt;
     try {
         TXParseResult parsed = TXParser::Read(text);
         std::string().swap(text);
         if (!parsed) {
-            ShowError(FormatMsg(GetText("FMHaupt", "FileMsg"), {PathForDisplay(path), parsed.ErrorText}));
-            return false;
+            ShowError(FormatMsg(TextOrFallback("FMHaupt", "NotATemplateMsg", "\"%s\" is not a readable template: %s"),
+                                {PathForDisplay(path), parsed.ErrorText}));
+            return std::nullopt;
         }
-        const std::unique_ptr<TXBaum> tree = std::move(parsed.Tree);
-        if (TXElement* docEl = tree->DocEl()) {
+        TInhalt content;
+        content.Tree = std::move(parsed.Tree);
+        if (TXElement* docEl = content.Tree->DocEl()) {
             std::string title;
             if (ChildText(*docEl, "Title", title))
-                SetTitle(title);
-            std::string wordTemplate = "Normal";
-            ChildText(*docEl, "WTemplate", wordTemplate);
-            wordTemplate_ = wordTemplate;
-            AppendLoadedFields(*docEl);
-        } else {
-            wordTemplate_ = "Normal";
+                content.Title = std::move(title);
+            ChildText(*docEl, "WTemplate", content.WordTemplate);
+            for (TXElement* e = docEl->Children.FindFirst("Field", true); e; e = docEl->Children.FindNext())
+                content.Rows.push_back(FieldFromElement(*e));
+            content.Recovery = docEl->Children.FindFirst(kRecoveryElement, true);
         }
-        fileName_ = path;
-        nameChosen_ = true;
-        changed_ = false;
-        loadedFrom_ = path;
-        loaded = true;
+        return content;
     } catch (const std::exception& e) {
-        ShowError(e.what());  // the rows read so far stay
+        ShowError(e.what());
+        return std::nullopt;
     }
+}
+
+void TDokument::TakeOver(TInhalt& content, const std::string& path)
+{
+    rows_ = std::move(content.Rows);
+    if (content.Title)
+        title_ = *content.Title;
+    wordTemplate_ = content.WordTemplate;
+    fileName_ = path;
+    nameChosen_ = true;
+    changed_ = false;
+    loadedFrom_ = path;
+    savedTo_.clear();
+    chosenTarget_.clear();
+    proposedName_.clear();
     Notify([](TDokumentBeobachter& o) {
+        o.TitleChanged();
         o.RowsReset();
         o.StateChanged();
     });
-    return loaded;
+}
+
+bool TDokument::LoadFile(const std::string& path)
+{
+    std::optional<TInhalt> content = ReadContentOf(path);
+    if (!content)
+        return false;
+    TakeOver(*content, path);
+    return true;
 }
 
 // ---- The "Field" element -----------------------------------------------------------
@@ -524,8 +553,15 @@ bool TDokument::WriteDocument()
         ShowError(PathForDisplay(error));  // the file routines name the file in its own bytes
         return false;
     }
+    savedTo_ = fileName_;
     SetChanged(false);
+    Notify([this](TDokumentBeobachter& o) { o.Saved(fileName_); });
     return true;
+}
+
+bool TDokument::MayReplace(const std::string& path) const
+{
+    return SameFile(path, loadedFrom_) || SameFile(path, savedTo_) || SameFile(path, chosenTarget_);
 }
 
 TSaveResult TDokument::Save()
@@ -538,8 +574,10 @@ TSaveResult TDokument::SaveFile(bool askName, bool asTemplate)
     if (fileName_.empty())
         SetProvisionalFileName(kUnnamedFile);  // stays even when the dialog is cancelled
     // A name nobody chose (the placeholder, or NewName in a language since switched)
-    // would be written into the working folder: it always goes through the dialog.
-    if (askName || !nameChosen_ || BaseName(fileName_) == newName_) {
+    // would be written into the working folder, and a file this document neither came
+    // from nor was saved to holds somebody else's answers: both go through the dialog.
+    const bool foreign = !MayReplace(fileName_) && IsFile(fileName_);
+    if (askName || !nameChosen_ || BaseName(fileName_) == newName_ || foreign) {
         if (!saveDialog_) {
             ShowError(TextOrFallback("Basics", "NoDialogMsg", "No dialog is available for this command."));
             return TSaveResult::Cancelled;
@@ -559,7 +597,7 @@ TSpeicherAnfrage TDokument::SaveRequest(bool asTemplate) const
     TSpeicherAnfrage request;
     request.Title = GetText("FMHaupt", "SaveTitle");
     request.Filter = GetText("FMHaupt", "SaveFilter");
-    const std::string base = BaseName(fileName_);
+    const std::string base = !nameChosen_ && !proposedName_.empty() ? proposedName_ : BaseName(fileName_);
     if (asTemplate) {
         const std::string templates = FolderSetting("VerzeichnisVorlagen");
         // A document-data file's folder is no place for a template.
@@ -576,7 +614,69 @@ TSpeicherAnfrage TDokument::SaveRequest(bool asTemplate) const
         request.FileName = base + ".DXL";
         request.FilterIndex = 1;
     }
+    // The dialog would ask before replacing another file; a free name asks nothing.
+    const std::string extension = "." + request.DefaultExt;
+    for (int number = 2; number <= kMaxNumberedName && IsFile(request.InitialDir + request.FileName) &&
+         !MayReplace(request.InitialDir + request.FileName);
+         ++number)
+        request.FileName = NumberedName("", base, extension, number);
     return request;
+}
+
+// ---- Recovery ------------------------------------------------------------------------
+
+std::string TDokument::RecoveryText(bool templateEditing) const
+{
+    const std::unique_ptr<TXBaum> tree = BuildTree();
+    TXElement* recovery = tree->DocEl()->AddElement(-1, kRecoveryElement, "");
+    AddTextElement(*recovery, "FileName", fileName_);
+    AddTextElement(*recovery, "NameChosen", TKonf::JaNein(nameChosen_));
+    AddTextElement(*recovery, "LoadedFrom", loadedFrom_);
+    AddTextElement(*recovery, "SavedTo", savedTo_);
+    AddTextElement(*recovery, "TemplateEditing", TKonf::JaNein(templateEditing));
+    return tree->Serialize("\t", true);
+}
+
+bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
+{
+    std::optional<TInhalt> content = ReadContentOf(path);
+    if (!content)
+        return false;
+    std::string fileName;
+    std::string nameChosen;
+    std::string loadedFrom;
+    std::string savedTo;
+    std::string editing;
+    if (content->Recovery) {
+        ChildText(*content->Recovery, "FileName", fileName);
+        ChildText(*content->Recovery, "NameChosen", nameChosen);
+        ChildText(*content->Recovery, "LoadedFrom", loadedFrom);
+        ChildText(*content->Recovery, "SavedTo", savedTo);
+        ChildText(*content->Recovery, "TemplateEditing", editing);
+    }
+    TakeOver(*content, fileName);
+    // The answers were never saved: they stay a change, to be saved where they belong.
+    nameChosen_ = nameChosen == "Ja" && !fileName.empty();
+    loadedFrom_ = loadedFrom;
+    savedTo_ = savedTo;
+    templateEditing = editing == "Ja";
+    SetChanged(true);
+    return true;
+}
+
+std::string TDokument::RecoveryName(const std::string& path)
+{
+    TFileBytes file = ReadFileBytes(path, kMaxTemplateBytes);
+    TXParseResult parsed = file ? TXParser::Read(file.Bytes) : TXParseResult{};
+    TXElement* docEl = parsed ? parsed.Tree->DocEl() : nullptr;
+    if (!docEl)
+        return PathForDisplay(path);
+    std::string title;
+    std::string fileName;
+    ChildText(*docEl, "Title", title);
+    if (TXElement* recovery = docEl->Children.FindFirst(kRecoveryElement, true))
+        ChildText(*recovery, "FileName", fileName);
+    return fileName.empty() ? title : "\"" + title + "\", " + PathForDisplay(fileName);
 }
 
 std::string TDokument::DocumentDataName(const std::string& name) const

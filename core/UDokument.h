@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ inline constexpr std::uint64_t kMaxTemplateBytes = kMaxTextFileBytes;
 
 // The name an unnamed document is first saved under (the dialog proposes it).
 inline constexpr const char* kUnnamedFile = "NEU";
+// The title of a window that has opened nothing yet.
+inline constexpr const char* kDefaultTitle = "Tavix";
 
 // What the save dialog is opened with. The dialog prompts before overwriting, hides
 // read-only files and insists on an existing folder.
@@ -66,7 +69,8 @@ public:
     virtual void RowRemoved(int /*row*/) {}
     virtual void RowChanged(int /*row*/) {}  // question or answer may show differently
     virtual void TitleChanged() {}
-    virtual void StateChanged() {}  // FileName, Changed or WordTemplate
+    virtual void StateChanged() {}                      // FileName, Changed or WordTemplate
+    virtual void Saved(const std::string& /*path*/) {}  // the file was written
 };
 
 class TDokument {
@@ -86,8 +90,14 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
     const std::string& FileName() const { return fileName_; }
-    // A name chosen by the user or derived from a loaded file (empty: none).
+    // A name chosen by the user (empty: none); saving may replace that file.
     void SetFileName(const std::string& fileName);
+    // DocumentDataName of the current file: answers given to a template are saved as
+    // document data. Saving asks before it replaces another file of that name.
+    void UseDocumentDataName();
+    // The base name the save dialog proposes while no name is chosen (a new template is
+    // named after its word template); empty proposes the unnamed file's name.
+    void SetProposedName(const std::string& base) { proposedName_ = base; }
     // A name proposed for an unnamed document: saving it always asks for the real one.
     void SetProvisionalFileName(const std::string& fileName);
     bool Changed() const { return changed_; }
@@ -126,13 +136,31 @@ public:
 
     // ---- Files -------------------------------------------------------------------------
     // Replaces the rows, title, WordTemplate, FileName and Changed by the file's content;
-    // reports failures itself (the list is empty after a failure). True on success.
+    // reports failures itself. The file is read and parsed completely first: after a
+    // failure the document is exactly as it was. True on success.
     bool LoadFile(const std::string& path);
     // SaveFile with a dialog when there is no FileName yet.
     TSaveResult Save();
+    // Writes FileName without asking only when it is the file the rows came from or were
+    // last saved to, or no file yet: any other existing file is asked about in the
+    // dialog, which then proposes a free numbered name. Observers learn of every save.
     TSaveResult SaveFile(bool askName, bool asTemplate);
     // The request SaveFile opens the dialog with for the current FileName.
     TSpeicherAnfrage SaveRequest(bool asTemplate) const;
+    // Whether a save may replace the file without asking: it is the one the rows were
+    // loaded from or last saved to, or the user chose it.
+    bool MayReplace(const std::string& path) const;
+
+    // ---- Recovery ------------------------------------------------------------------------
+    // The file text with what is needed to go on where the user was: the file the
+    // answers belong to and whether a template was being edited.
+    std::string RecoveryText(bool templateEditing) const;
+    // Takes over a file written from RecoveryText; Changed is true afterwards, since
+    // the answers were never saved. Failures are shown, the document stays as it was.
+    bool LoadRecovery(const std::string& path, bool& templateEditing);
+    // How a recovery file is named to the user: its title and the file its answers
+    // belong to.
+    static std::string RecoveryName(const std::string& path);
     // The document as the file holds it (declaration and "Dialog").
     std::unique_ptr<TXBaum> BuildTree() const;
     // The exact bytes Save writes.
@@ -157,21 +185,28 @@ public:
     [[nodiscard]] std::string CheckStorable() const;
 
 private:
+    struct TInhalt;
+
     void Notify(const std::function<void(TDokumentBeobachter&)>& call) const;
     bool ReadFileText(const std::string& path, std::string& text) const;
-    void AppendLoadedFields(TXElement& docEl);
+    // The file's content, or nothing after a message that says why.
+    std::optional<TInhalt> ReadContentOf(const std::string& path) const;
+    void TakeOver(TInhalt& content, const std::string& path);
     bool WriteDocument();
     // Makes the folder when it is one of the built-in default folders.
     void CreateDefaultFolder(const std::string& folder) const;
 
     std::vector<std::unique_ptr<TTAFeld>> rows_;
-    std::string title_ = "Tavix";
+    std::string title_ = kDefaultTitle;
     std::string fileName_;
     bool nameChosen_ = false;  // fileName_ came from the user or a loaded file
     bool changed_ = false;
     std::string wordTemplate_;
     std::string newName_;
     std::string loadedFrom_;
+    std::string savedTo_;       // the file last written, since the rows were loaded
+    std::string chosenTarget_;  // the file the user chose to save to
+    std::string proposedName_;
 
     TDokumentBeobachter* observer_ = nullptr;
     TSpeicherDialog* saveDialog_ = nullptr;

@@ -120,6 +120,16 @@ std::string NumberLimitText(const std::string& format, double limit)
     return FormatNumber(format == kIntegerFormat ? std::string("0.0") : format, limit);
 }
 
+std::string NumberExample(const std::string& format, double minimum, double maximum)
+{
+    double example = format == kIntegerFormat ? 12 : 12.5;
+    if (HasLowerLimit(minimum) && example < minimum)
+        example = minimum;
+    if (HasUpperLimit(maximum) && example > maximum)
+        example = maximum;
+    return NumberLimitText(format, example);
+}
+
 TPruefung CheckNumberInput(const std::string& text, double minimum, double maximum, const std::string& format)
 {
     const bool lower = HasLowerLimit(minimum);
@@ -128,7 +138,7 @@ TPruefung CheckNumberInput(const std::string& text, double minimum, double maxim
         return std::nullopt;
     double number = 0;
     if (!TryStrToFloat(text, number))
-        return Meldung("FMEingabe", "Invalid", {});
+        return Meldung("FMEingabe", "Invalid", {NumberExample(format, minimum, maximum)});
     if (lower && number < minimum)
         return Meldung("FMEingabe", "Greater", {NumberLimitText(format, minimum)});
     if (upper && number > maximum)
@@ -169,6 +179,135 @@ TPruefung CheckTimeInput(double value, double minimum, double maximum, const std
 TEingabeMeldung UnreadableTimeMessage(const std::string& format)
 {
     return Meldung("FMZeit", "Invalid", {TimeLimitText(format, TimePart(CurrentDateTime()))});
+}
+
+namespace {
+
+// What reading a typed time forgives of a pattern: the literal text around its parts,
+// and the letter case of its AM/PM marker.
+struct TZeitMuster {
+    std::string Leading;   // literal text before the first part
+    std::string Trailing;  // literal text after the last part
+    std::string AmText;    // the marker as the pattern spells it; empty without one
+    std::string PmText;
+};
+
+TZeitMuster AnalysePattern(const std::string& pattern)
+{
+    TDTFmtObjects tokens;
+    if (ParseFormat(ExpandFormat(pattern), tokens) != 0)
+        return {};
+    const auto literal = [&](std::size_t i) { return tokens[i].TokenKind() == TDTKind::Literal; };
+    std::size_t first = 0;
+    while (first < tokens.Size() && literal(first))
+        ++first;
+    if (first == tokens.Size())
+        return {};  // no part to read
+    std::size_t end = tokens.Size();
+    while (literal(end - 1))
+        --end;
+    TZeitMuster muster;
+    for (std::size_t i = 0; i < first; ++i)
+        muster.Leading += tokens[i].Text;
+    for (std::size_t i = end; i < tokens.Size(); ++i)
+        muster.Trailing += tokens[i].Text;
+    if (const TDTAmPm* marker = tokens.Find<TDTAmPm>()) {
+        muster.AmText = marker->AmText;
+        muster.PmText = marker->PmText;
+    }
+    return muster;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The text framed by the pattern's literal text as the pattern spells it: a frame left
+// out is added, one typed in another letter case or with other blanks is replaced.
+std::string WithPatternFrame(std::string text, const TZeitMuster& muster)
+{
+    text = Trimmed(text);
+    const std::string leading = Trimmed(muster.Leading);
+    const std::string trailing = Trimmed(muster.Trailing);
+    if (!leading.empty() && StartsWithIgnoringCase(text, leading))
+        text.erase(0, leading.size());
+    if (!trailing.empty() && EndsWithIgnoringCase(text, trailing))
+        text.erase(text.size() - trailing.size());
+    return muster.Leading + Trimmed(text) + muster.Trailing;
+}
+
+// The text, then the texts in which one marker typed in another letter case is spelled
+// as the pattern spells it (the engine compares markers exactly).
+std::vector<std::string> MarkerSpellings(const std::string& text, const TZeitMuster& muster)
+{
+    std::vector<std::string> texts{text};
+    for (const std::string& marker : {muster.AmText, muster.PmText}) {
+        if (marker.empty())
+            continue;
+        for (std::size_t at = 0; at + marker.size() <= text.size(); ++at) {
+            const std::string typed = text.substr(at, marker.size());
+            if (typed != marker && EqualIgnoringCase(typed, marker))
+                texts.push_back(std::string(text).replace(at, marker.size(), marker));
+        }
+    }
+    return texts;
+}
+
+std::optional<double> ReadExactly(const std::string& text, const std::string& pattern)
+{
+    int error = 0;
+    const double value = DTStrToDateTime(text, pattern, error);
+    return error == 0 ? std::optional<double>(TimePart(value)) : std::nullopt;
+}
+
+// The engine refuses 12 AM, yet the 12-hour clock (and so the dialog) writes the hour
+// after midnight so: read as 12 PM, it is that hour half a day earlier.
+std::optional<double> ReadTwelveAm(const std::string& text, const std::string& pattern, const TZeitMuster& muster)
+{
+    const std::string& am = muster.AmText;
+    if (am.empty() || muster.PmText.empty() || am == muster.PmText)
+        return std::nullopt;
+    for (std::size_t at = text.find(am); at != std::string::npos; at = text.find(am, at + 1)) {
+        const std::optional<double> noon =
+            ReadExactly(std::string(text).replace(at, am.size(), muster.PmText), pattern);
+        if (noon && *noon >= 0.5 && *noon < 13.0 / 24)
+            return TimePart(*noon - 0.5);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ReadByPattern(const std::string& text, const std::string& pattern)
+{
+    const TZeitMuster muster = AnalysePattern(pattern);
+    for (const std::string& framed : {text, WithPatternFrame(text, muster)}) {
+        for (const std::string& spelled : MarkerSpellings(framed, muster)) {
+            if (const std::optional<double> time = ReadExactly(spelled, pattern))
+                return time;
+            if (const std::optional<double> time = ReadTwelveAm(spelled, pattern, muster))
+                return time;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> ReadTypedTime(const std::string& text, const std::string& format)
+{
+    if (EqualIgnoringCase(Trimmed(text), GetText("Basics", "Now")))
+        return TimePart(CurrentDateTime());
+    const std::vector<std::string> patterns =
+        format.empty() ? std::vector<std::string>{"tt", "t"} : std::vector<std::string>{format};
+    for (const std::string& pattern : patterns)
+        if (const std::optional<double> time = ReadByPattern(text, pattern))
+            return time;
+    return std::nullopt;
 }
 
 int FindChoice(const std::vector<std::string>& values, const std::string& answer)

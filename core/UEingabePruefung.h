@@ -33,9 +33,12 @@ using TPruefung = std::optional<TEingabeMeldung>;
 // A limit as the messages show it: FormatNumber of format, or a whole number when the
 // format is the whole-number format.
 std::string NumberLimitText(const std::string& format, double limit);
+// A number the field takes, as the refusal of an unreadable one shows it: 12.5 (12 for
+// a whole-number field) within the limits, in the field's format.
+std::string NumberExample(const std::string& format, double minimum, double maximum);
 // Without limits every text passes, even in a number field. With a limit the text must
-// be a number ("Invalid") of at least the minimum ("Greater") and at most the maximum
-// ("Smaller"); both limits are inclusive.
+// be a number ("Invalid", with NumberExample) of at least the minimum ("Greater") and
+// at most the maximum ("Smaller"); both limits are inclusive.
 TPruefung CheckNumberInput(const std::string& text, double minimum, double maximum, const std::string& format);
 
 // --- Dates and times ("FMDatum", "FMZeit") ----------------------------------------
@@ -53,6 +56,15 @@ TPruefung CheckTimeInput(double value, double minimum, double maximum, const std
 // half-typed entry the picker would otherwise read another way), with an example of
 // the format ("Invalid" of "FMZeit").
 TEingabeMeldung UnreadableTimeMessage(const std::string& format);
+
+// The text typed into a time dialog read as a whole by the field's pattern (empty: the
+// long, then the short time format of the settings): its time of day, 0 <= t < 1, or
+// nothing when it is no time of that form. Beyond what the date engine reads, the
+// pattern's literal text before its first and after its last part may be left out or
+// typed in another letter case, AM/PM markers may be typed in any case, 12 AM is the
+// hour after midnight (as the 12-hour clock writes it) and the "Now" keyword is the
+// current time.
+std::optional<double> ReadTypedTime(const std::string& text, const std::string& format);
 
 // Whole days of a date-time value (towards zero, so the time of day never moves a day)
 // and its time of day as a fraction 0 <= t < 1 (rounded to whole milliseconds).

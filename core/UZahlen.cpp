@@ -219,7 +219,9 @@ bool TryStrToFloat(const std::string& text, double& value)
     std::string fracDigits;
     for (; i < end && IsDigit(text[i]); ++i)
         intDigits += text[i];
-    if (i < end && text[i] == DecimalSeparator())
+    // A number text never holds a thousands separator, so either mark is the decimal
+    // one: answers typed or stored under the other region's separator read the same.
+    if (i < end && (text[i] == '.' || text[i] == ','))
         for (++i; i < end && IsDigit(text[i]); ++i)
             fracDigits += text[i];
     if (intDigits.empty() && fracDigits.empty())

@@ -5,8 +5,8 @@
 // removed, the user's decimal separator only when there are decimals; fixed notation
 // from 0.00001 up to 15 digits before the separator (and for zero), otherwise
 // scientific notation with a capital E and no leading zeros in the exponent
-// ("1E100", "-2.5E-7"). Both are read back with the user's decimal separator, so a
-// file is tied to the separator of the machine that wrote it.
+// ("1E100", "-2.5E-7"). Numbers are read with "," or "." as the decimal separator,
+// whichever the region uses, so files and answers of either region read everywhere.
 #pragma once
 
 #include <string>
@@ -18,12 +18,11 @@ bool TextToInteger(const std::string& text, int& value);
 
 // The general format; infinities and NaN give "INF", "-INF" and "NAN".
 std::string NumberToText(double value);
-// A number with the user's decimal separator, an exponent accepted (see TryStrToFloat
-// in env/VControl.h); false (value untouched) otherwise.
+// A number as TryStrToFloat reads it; false (value untouched) otherwise.
 bool TextToNumber(const std::string& text, double& value);
 
-// Reads a number written with the user's decimal separator: optional blanks around
-// it, a sign, digits with at most one decimal separator, and an exponent ("1,5E-3").
+// Reads a number: optional blanks around it, a sign, digits with at most one decimal
+// separator ("," or ".", whatever the user's region), and an exponent ("1,5E-3").
 // No thousands separators, no "INF" or "NAN". A magnitude too small for a double reads
 // as zero; one too large is not a number. False (value untouched) when the text is not
 // a number.

@@ -1,133 +1,186 @@
 #include "dialogs/FZeit.h"
 
-#include <QTimeEdit>
+#include <QLineEdit>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string_view>
+#include <vector>
 
 #include "core/UEingabePruefung.h"
 #include "datetime/UCalendar.h"
-#include "datetime/ULocale.h"
+#include "datetime/UDatumzeit.h"
 #include "dialogs/UQtText.h"
-#include "env/VControl.h"
 
 namespace {
 
-// Stands for an hour letter until it is known whether the format has an AM/PM marker.
-constexpr QChar kHour(0x01);
+// A part of a shown time and where it stands in the text (end exclusive).
+struct TZeitTeil {
+    TDTKind Kind;
+    int Start;
+    int End;
+};
 
-QString Quoted(const QString& text)
+bool IsClockPart(TDTKind kind)
 {
-    QString inner = text;
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+    return kind == TDTKind::Hour || kind == TDTKind::Minute || kind == TDTKind::Second || kind == TDTKind::MilliSec ||
+        kind == TDTKind::AmPm;
 }
 
-// Converts a pattern whose minutes are "m" into Qt's display format.
-QString Convert(const std::string& pattern, const TTimeSettings& settings, bool& twelveHour, bool expand)
+// The parts of the time that text shows, matched from its start as far as the pattern
+// fits it: a text typed in another form still has the parts before the first misfit.
+std::vector<TZeitTeil> ShownParts(const std::string& text, const std::string& pattern)
 {
-    QString out;
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char c = pattern[i];
-        if (c == '"' || c == '\'') {
-            std::string text;
-            std::size_t j = i + 1;
-            while (j < pattern.size()) {
-                if (pattern[j] == c && j + 1 < pattern.size() && pattern[j + 1] == c) {
-                    text += c;
-                    j += 2;
-                } else if (pattern[j] == c) {
-                    break;
-                } else {
-                    text += pattern[j++];
-                }
-            }
-            out += Quoted(ToQString(text));
-            i = j + 1;
-            continue;
-        }
-        bool marker = false;
-        for (std::string_view word : {std::string_view("am/pm"), std::string_view("ampm"), std::string_view("a/p")}) {
-            if (StartsWithNoCase(pattern, i, word)) {
-                out += QStringLiteral("AP");
-                i += word.size();
-                twelveHour = marker = true;
-                break;
-            }
-        }
-        if (marker)
-            continue;
-        std::size_t run = 1;
-        while (i + run < pattern.size() && pattern[i + run] == c)
-            ++run;
-        if (c == 't' && expand) {
-            out += Convert(run == 1 ? settings.ShortTimeFormat : settings.LongTimeFormat, settings, twelveHour, false);
-        } else if (c == 'h' || c == 'H') {
-            out += QString(static_cast<qsizetype>(std::min<std::size_t>(run, 2)), kHour);
-        } else if (c == 'm' || c == 's' || c == 'z') {
-            out += QString(static_cast<qsizetype>(run), QLatin1Char(c));
-        } else if (c == ':') {
-            out += Quoted(ToQString(std::string(run, settings.TimeSeparator)));
-        } else if (std::isalpha(static_cast<unsigned char>(c))) {
-            out += Quoted(ToQString(std::string(run, c)));  // no letter of the picker
-        } else {
-            out += ToQString(std::string(run, c));
-        }
-        i += run;
+    std::vector<TZeitTeil> parts;
+    TDTFmtObjects tokens;
+    if (ParseFormat(ExpandFormat(pattern), tokens) != 0)
+        return parts;
+    int position = 1;
+    for (std::size_t i = 0; i < tokens.Size(); ++i) {
+        const int next = tokens[i].Match(text, position);
+        if (next < 1)
+            break;
+        if (IsClockPart(tokens[i].TokenKind()))
+            parts.push_back({tokens[i].TokenKind(), position - 1, next - 1});
+        position = next;
     }
-    return out;
+    return parts;
 }
 
-// ToPickerFormat on the pattern outside its quoted text, which stays as written.
-std::string PickerLetters(const std::string& pattern)
+// The part the cursor stands in or just after: the last one that starts at or before
+// it, else the first.
+TDTKind PartAt(const std::vector<TZeitTeil>& parts, int cursor)
+{
+    TDTKind kind = parts.front().Kind;
+    for (const TZeitTeil& part : parts)
+        if (part.Start <= cursor)
+            kind = part.Kind;
+    return kind;
+}
+
+// What a step moves when no part is chosen: the minutes, or the coarsest part shown.
+TDTKind DefaultPart(const std::vector<TZeitTeil>& parts)
+{
+    for (const TDTKind kind : {TDTKind::Minute, TDTKind::Hour})
+        if (std::any_of(parts.begin(), parts.end(), [kind](const TZeitTeil& part) { return part.Kind == kind; }))
+            return kind;
+    return parts.empty() ? TDTKind::Minute : parts.front().Kind;
+}
+
+int StepMSecs(TDTKind kind)
+{
+    switch (kind) {
+    case TDTKind::Hour: return 60 * 60 * 1000;
+    case TDTKind::Second: return 1000;
+    case TDTKind::MilliSec: return 1;
+    case TDTKind::AmPm: return MSecsPerDay / 2;
+    default: return 60 * 1000;
+    }
+}
+
+// The time of day steps later (earlier) by steps units, round the clock.
+double Stepped(double time, int steps, int unitMSecs)
+{
+    const long long day = MSecsPerDay;
+    const long long moved = std::llround(time * MSecsPerDay) + static_cast<long long>(steps) * unitMSecs;
+    return static_cast<double>((moved % day + day) % day) / MSecsPerDay;
+}
+
+std::string SingleByte(const QString& text)
 {
     std::string out;
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char c = pattern[i];
-        if (c == '"' || c == '\'') {
-            std::size_t close = pattern.find(c, i + 1);
-            while (close != std::string::npos && close + 1 < pattern.size() && pattern[close + 1] == c)
-                close = pattern.find(c, close + 2);
-            const std::size_t end = close == std::string::npos ? pattern.size() : close + 1;
-            out.append(pattern, i, end - i);
-            i = end;
-            continue;
-        }
-        const std::size_t next = pattern.find_first_of("\"'", i);
-        const std::size_t end = next == std::string::npos ? pattern.size() : next;
-        out += ToPickerFormat(pattern.substr(i, end - i));
-        i = end;
-    }
-    return out;
+    return FromQString(text, out) ? out : std::string();
 }
 
 }  // namespace
 
-QTime TimeOfValue(double value)
+TZeitEingabe::TZeitEingabe(QWidget* parent) : QAbstractSpinBox(parent) {}
+
+void TZeitEingabe::SetFormat(const std::string& format)
 {
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::lround(TimePart(value) * MSecsPerDay)));
+    format_ = format;
+    updateGeometry();
 }
 
-double ValueOfTime(const QTime& time)
+void TZeitEingabe::SetTime(double value)
 {
-    return time.isValid() ? static_cast<double>(time.msecsSinceStartOfDay()) / MSecsPerDay : 0.0;
+    time_ = TimePart(value);
+    lineEdit()->setText(ToQString(DTFormatDateTime(DisplayPattern(), time_)));
 }
 
-QString PickerDisplayFormat(const std::string& pattern)
+std::optional<double> TZeitEingabe::TypedTime() const
 {
-    const TTimeSettings settings = CurrentLocaleSettings().Time;
-    bool twelveHour = false;
-    QString format = pattern.empty() ? Convert(settings.LongTimeFormat, settings, twelveHour, false)
-                                     : Convert(PickerLetters(pattern), settings, twelveHour, true);
-    format.replace(kHour, twelveHour ? QLatin1Char('h') : QLatin1Char('H'));
-    return format;
+    std::string shown;
+    if (!FromQString(text(), shown))
+        return std::nullopt;
+    return ReadTypedTime(shown, format_);
 }
 
-TFMZeit::TFMZeit(QWidget* parent) : TAntwortDialog(parent, false), picker_(new QTimeEdit(this))
+QValidator::State TZeitEingabe::validate(QString& /*input*/, int& /*pos*/) const
+{
+    // Whether the text is a time is decided for the whole text on OK, not key by key.
+    return QValidator::Acceptable;
+}
+
+void TZeitEingabe::stepBy(int steps)
+{
+    const std::string pattern = DisplayPattern();
+    const bool wholeSelected = lineEdit()->selectedText() == text();
+    const std::optional<double> typed = TypedTime();
+    if (typed)
+        time_ = *typed;
+    // The part under the cursor of the text as typed; with the whole text selected, or
+    // none of it readable, the part a step means by default.
+    const std::vector<TZeitTeil> typedParts = ShownParts(SingleByte(text()), pattern);
+    const TDTKind part = wholeSelected || typedParts.empty()
+        ? DefaultPart(ShownParts(DTFormatDateTime(pattern, time_), pattern))
+        : PartAt(typedParts, lineEdit()->cursorPosition());
+
+    SetTime(Stepped(time_, steps, StepMSecs(part)));
+    if (wholeSelected) {
+        selectAll();
+        return;
+    }
+    for (const TZeitTeil& shown : ShownParts(SingleByte(text()), pattern))
+        if (shown.Kind == part)
+            lineEdit()->setCursorPosition(shown.End);
+}
+
+QSize TZeitEingabe::sizeHint() const
+{
+    QSize hint = QAbstractSpinBox::sizeHint();
+    hint.rwidth() += WidestTextWidth();
+    return hint;
+}
+
+QSize TZeitEingabe::minimumSizeHint() const
+{
+    QSize hint = QAbstractSpinBox::minimumSizeHint();
+    hint.rwidth() += WidestTextWidth();
+    return hint;
+}
+
+QAbstractSpinBox::StepEnabled TZeitEingabe::stepEnabled() const
+{
+    return isReadOnly() ? StepNone : StepUpEnabled | StepDownEnabled;
+}
+
+std::string TZeitEingabe::DisplayPattern() const
+{
+    return format_.empty() ? std::string("tt") : format_;
+}
+
+// The base class leaves room for no text at all: the widest time the pattern writes.
+int TZeitEingabe::WidestTextWidth() const
+{
+    int widest = 0;
+    for (const int hour : {10, 12, 22, 23}) {
+        const double time = (((hour * 60 + 58) * 60 + 58) * 1000 + 888) / static_cast<double>(MSecsPerDay);
+        widest = std::max(widest, fontMetrics().horizontalAdvance(ToQString(DTFormatDateTime(DisplayPattern(), time))));
+    }
+    return widest;
+}
+
+TFMZeit::TFMZeit(QWidget* parent) : TAntwortDialog(parent, false), picker_(new TZeitEingabe(this))
 {
     resize(354, 106);
     picker_->setObjectName(QStringLiteral("DT"));
@@ -147,29 +200,28 @@ void TFMZeit::Setup(const TZeitParams& params)
     minimum_ = params.Minimum;
     maximum_ = params.Maximum;
     format_ = params.Format;
-    picker_->setDisplayFormat(PickerDisplayFormat(params.Format));
-    picker_->setTime(TimeOfValue(params.Time));
+    picker_->SetFormat(params.Format);
+    picker_->SetTime(params.Time);
+    picker_->selectAll();  // typing replaces the time shown
     picker_->setFocus();
 }
 
 bool TFMZeit::CheckInput()
 {
-    // What the user reads is what counts: a shown text that is not the picker's time in
-    // the field's format (half typed, or typed in another form) is refused, never
-    // taken as whatever time the picker made of it.
-    const QString shown = picker_->text();
-    if (shown != picker_->locale().toString(picker_->time(), picker_->displayFormat())) {
+    // The text is read as a whole by the field's pattern: taken as it reads, or refused,
+    // never taken as some other time.
+    const std::optional<double> typed = picker_->TypedTime();
+    if (!typed) {
         const TEingabeMeldung problem = UnreadableTimeMessage(format_);
         MsgDlg(problem.Text(), problem.Kind, {TMsgButton::OK});
         return false;
     }
-    const double chosen = ValueOfTime(picker_->time());
     const TAntwortRegeln rules{.Type = ftZeit, .Minimum = minimum_, .Maximum = maximum_, .Format = format_};
-    if (const TPruefung problem = CheckAnswer(rules, {.Value = chosen})) {
+    if (const TPruefung problem = CheckAnswer(rules, {.Value = *typed})) {
         MsgDlg(problem->Text(), problem->Kind, {TMsgButton::OK});
         return false;
     }
-    result_ = chosen;
+    result_ = *typed;
     return true;
 }
 

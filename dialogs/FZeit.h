@@ -1,15 +1,14 @@
-// The time answer dialog: a time picker whose time of day must lie within the limits.
+// The time answer dialog: a time typed in the field's pattern (or stepped with the arrow
+// keys) whose time of day must lie within the limits.
 #pragma once
 
-#include <QString>
-#include <QTime>
+#include <QAbstractSpinBox>
 
+#include <optional>
 #include <string>
 
 #include "core/UTAObjs.h"
 #include "dialogs/UAntwortDialog.h"
-
-class QTimeEdit;
 
 struct TZeitParams {
     TAntwortRahmen Frame;
@@ -20,14 +19,42 @@ struct TZeitParams {
     std::string Format;  // time pattern; empty: the long time format of the settings
 };
 
-// Between date-time values and times of day (whole milliseconds).
-QTime TimeOfValue(double value);
-double ValueOfTime(const QTime& time);
+// A time of day as text in a pattern. Any text may be typed: it is read as a whole
+// (ReadTypedTime) when asked for, never section by section while it is typed, so a
+// half-typed entry cannot turn into another time. The arrow keys, the spin buttons and
+// the wheel step the part of the time under the cursor (hours, minutes, seconds, the
+// AM/PM half of the day; the minutes while the whole text is selected) round the clock
+// and show the result in the pattern.
+class TZeitEingabe : public QAbstractSpinBox {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TZeitEingabe)
 
-// The picker's display format for a time pattern: the pattern in picker letters (hours
-// "H", minutes "m"), quoted text in Qt's quotes, AM/PM markers as "AP" with a 12-hour
-// hour. An empty pattern takes the long time format of the regional settings.
-QString PickerDisplayFormat(const std::string& pattern);
+public:
+    explicit TZeitEingabe(QWidget* parent = nullptr);
+
+    // The pattern the time is shown and read by; empty: the regional settings.
+    void SetFormat(const std::string& format);
+    // Shows the time of day of value.
+    void SetTime(double value);
+    // The shown text read as a time of the pattern; nothing when it is none.
+    std::optional<double> TypedTime() const;
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    // The pattern the time is written in.
+    std::string DisplayPattern() const;
+    int WidestTextWidth() const;
+
+    std::string format_;
+    double time_ = 0;  // the time last shown: stepping starts here when the text is none
+};
 
 class TFMZeit : public TAntwortDialog {
     Q_OBJECT
@@ -51,7 +78,7 @@ protected:
     void PlaceContent(int labelBottom) override;
 
 private:
-    QTimeEdit* picker_;
+    TZeitEingabe* picker_;
     double minimum_ = NoLowerLimit;
     double maximum_ = NoUpperLimit;
     std::string format_;

@@ -168,6 +168,17 @@ bool IsFile(const std::string& path)
     return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    struct stat infoA {};
+    struct stat infoB {};
+    if (::stat(a.c_str(), &infoA) == 0 && ::stat(b.c_str(), &infoB) == 0)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
 std::string ExtensionOf(const std::string& path)
 {
     const std::size_t delimiter = path.find_last_of("/\\:");

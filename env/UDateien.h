@@ -75,6 +75,9 @@ std::string WithSlash(std::string path);
 // Whether something that is no folder exists under the name (a pipe or device counts:
 // its reader refuses it with its own message).
 bool IsFile(const std::string& path);
+// Whether both names reach one and the same file (also through links or other spellings
+// of the path); names of files that do not exist are compared as written, normalized.
+bool SameFile(const std::string& a, const std::string& b);
 // The extension of the name part (after the last "/", "\" or drive colon), with its
 // dot; empty when there is none. LowerExtension has it in lower case.
 std::string ExtensionOf(const std::string& path);

@@ -236,7 +236,12 @@ bool TWordSitzung::CheckWordTemplate()
     }
     if (found.empty()) {
         // The name is the template's text; only the folders are the file system's bytes.
-        ShowError(unusable.empty() ? FormatMsg(GetText("FMHaupt", "TemplateNotFoundMsg"), {file}) : unusable);
+        std::string message = FormatMsg(GetText("FMHaupt", "TemplateNotFoundMsg"), {file});
+        if (!changeTemplateCommand_.empty())
+            message += " " +
+                FormatMsg(TextOrFallback("FMHaupt", "ChangeWordTemplateHint", "Choose the Word template with \"%s\"."),
+                          {changeTemplateCommand_});
+        ShowError(unusable.empty() ? message : unusable);
         return false;
     }
     resolvedTemplate_ = found;

@@ -68,6 +68,9 @@ public:
     void SetAppFactory(TAppFactory factory) { factory_ = std::move(factory); }
     // With a delivery the document is made hidden and handed to it instead of shown.
     void SetAblieferung(TAblieferung delivery) { delivery_ = std::move(delivery); }
+    // Where the user changes a template's word template ("Menu > Command"), named when
+    // the word template cannot be found; empty names nothing (a tool has no menus).
+    void SetChangeTemplateCommand(std::string command) { changeTemplateCommand_ = std::move(command); }
 
     // ---- The command and its steps -------------------------------------------------------
     // "Dokument...", busy while it works: failures are shown (MsgDlg) or logged; the
@@ -133,6 +136,7 @@ private:
     TFileOpener opener_;
     TAppFactory factory_;
     TAblieferung delivery_;
+    std::string changeTemplateCommand_;
     std::string resolvedTemplate_;
     int busyDepth_ = 0;  // busy scopes open now
     // The application before the document: a document never outlives its application.

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "dialogs/FEditor.h"
 #include "dialogs/FVerzeichnis.h"
 #include "dialogs/TestHilfe.h"
+#include "dialogs/UQtText.h"
 #include "env/UDateien.h"
 #include "env/UInstalliert.h"
 
@@ -399,11 +401,18 @@ TEST_F(FHauptTest, F5OnEachExampleWritesItsDocumentBesideTheDataAndOpensIt)
         ASSERT_EQ(opened, (std::vector<std::string>{folder + base + ".docx", folder + base + " (2).docx"}));
         for (const std::string& file : opened)
             EXPECT_EQ(ReadBytes(file).substr(0, 2), "PK") << file;
+        // Each document is followed by the questions still without an answer.
+        QStringList unanswered;
+        for (int row = 0; row < window->Dokument().RowCount(); ++row)
+            if (window->Dokument().Field(row)->Answer.empty())
+                unanswered << ToQString("  " + window->Dokument().QuestionText(row));
+        if (!unanswered.isEmpty())
+            unanswered.prepend(QStringLiteral("Questions without an answer (%1):").arg(unanswered.size()));
+        QStringList expected;
+        for (const std::string& file : opened)
+            expected << QString::fromStdString("The document was saved as \"" + file + "\".") << unanswered;
         const QStringList log = window->findChild<QPlainTextEdit*>("ME")->toPlainText().split('\n');
-        EXPECT_EQ(log,
-                  (QStringList{QString::fromStdString("The document was saved as \"" + opened[0] + "\"."),
-                               QString::fromStdString("The document was saved as \"" + opened[1] + "\".")}))
-            << "every bookmark was filled";
+        EXPECT_EQ(log.join('\n').toStdString(), expected.join('\n').toStdString()) << "every bookmark was filled";
         EXPECT_EQ(window->Dokument().WordTemplate(), ExampleFolder() + base) << "the examples marker was resolved";
         EXPECT_TRUE(busy) << "the busy cursor is shown while the document is made";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -463,7 +472,8 @@ TEST_F(FHauptTest, F5WithAMissingWordTemplateShowsTheDotFileAndWritesNothing)
     ASSERT_EQ(meldungen_.Meldungen.size(), 1u);
     EXPECT_EQ(meldungen_.Meldungen[0].Kind, TMsgKind::Error);
     EXPECT_EQ(meldungen_.Meldungen[0].Text,
-              "The Word template \"" + (ordner_ / "Templates/Missing.dot") + "\" could not be found.");
+              "The Word template \"" + (ordner_ / "Templates/Missing.dot") +
+                  "\" could not be found. Choose the Word template with \"Templates > Change Word Template\".");
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window->findChild<QPlainTextEdit*>("ME")->toPlainText().isEmpty());
@@ -608,7 +618,11 @@ TEST_F(FHauptTest, NewTemplateMakesOneFieldPerBookmark)
     ASSERT_TRUE(choose("Invoice"));
     EXPECT_TRUE(window->TemplateEditing());
     EXPECT_TRUE(window->Dokument().Changed());
-    EXPECT_EQ(window->Dokument().FileName(), "New.TXL");
+    // Titled after its word template, and without a file until the first save asks.
+    EXPECT_EQ(window->Dokument().Title(), "Invoice");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Invoice[*]");
+    EXPECT_EQ(window->Dokument().FileName(), "");
+    EXPECT_EQ(window->Dokument().SaveRequest(true).FileName, "Invoice.TXL");
     EXPECT_EQ(window->Dokument().WordTemplate(), examples + "Invoice");
     const std::vector<std::string> bookmarks = window->WordSitzung().ListBookmarks(examples + "Invoice").Usable;
     ASSERT_FALSE(bookmarks.empty());
@@ -745,18 +759,31 @@ TEST_F(FHauptTest, WithoutWordTemplatesTheCommandsSayWhereTheyLooked)
     std::filesystem::create_directories(ordner_ / "Empty");
     Konf()->SetDefault("VerzeichnisWord", ordner_ / "Empty");
     Action(*window, "ACVorlageBearbeiten")->trigger();
-    for (const char* action : {"ACVorlageNeu", "ACVorlageWord"}) {
-        meldungen_.Meldungen.clear();
-        EXPECT_FALSE(OnNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); },
-                                 [&] { Action(*window, action)->trigger(); }))
-            << action << ": no empty list to choose from";
-        ASSERT_EQ(meldungen_.Meldungen.size(), 1u) << action;
-        EXPECT_EQ(meldungen_.Meldungen[0].Kind, TMsgKind::Information);
-        EXPECT_EQ(meldungen_.Meldungen[0].Text,
-                  "No Word templates were found in the folder \"" + (ordner_ / "Empty/") +
-                      "\". Choose the folder that holds your Word templates with "
-                      "\"Settings > Folder for Word Templates\".");
-    }
+    const std::string lookedIn = "No Word templates were found in the folder \"" + (ordner_ / "Empty/") +
+        "\". Choose the folder that holds your Word templates with "
+        "\"Settings > Folder for Word Templates\".";
+    EXPECT_FALSE(OnNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); },
+                             [&] { Action(*window, "ACVorlageNeu")->trigger(); }))
+        << "no empty list to choose from";
+    ASSERT_EQ(meldungen_.Meldungen.size(), 1u);
+    EXPECT_EQ(meldungen_.Meldungen[0].Kind, TMsgKind::Information);
+    EXPECT_EQ(meldungen_.Meldungen[0].Text, lookedIn);
+    // A word template can still be named by hand: the question comes with a plain line.
+    meldungen_.Meldungen.clear();
+    const std::string typed = (ordner_ / "Elsewhere/Letter");
+    EXPECT_TRUE(OnNextModal(
+        [&](QWidget* dialog) {
+            auto* line = dialog->findChild<QLineEdit*>("ED");
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->isVisible());
+            line->selectAll();
+            QTest::keyClicks(line, QString::fromStdString(typed));
+            dialog->findChild<QPushButton*>("BTOk")->click();
+        },
+        [&] { Action(*window, "ACVorlageWord")->trigger(); }));
+    EXPECT_TRUE(meldungen_.Meldungen.empty());
+    EXPECT_EQ(window->Dokument().WordTemplate(), typed);
+    EXPECT_EQ(window->findChild<QPlainTextEdit*>("ME")->toPlainText().toStdString(), lookedIn);
     EXPECT_EQ(window->Dokument().RowCount(), 0);
     EXPECT_FALSE(window->Dokument().Changed());
 }
@@ -892,7 +919,7 @@ TEST_F(FHauptTest, QtsOwnTextsFollowTheInterfaceLanguage)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
-TEST_F(FHauptTest, MenusHaveMnemonicsAndOnlyF1AndF5AsShortcuts)
+TEST_F(FHauptTest, MenusHaveMnemonicsAndTheStandardShortcuts)
 {
     auto window = Start({});
     for (QMenu* menu : window->findChildren<QMenu*>()) {
@@ -910,10 +937,30 @@ TEST_F(FHauptTest, MenusHaveMnemonicsAndOnlyF1AndF5AsShortcuts)
             }
         }
     }
-    for (QAction* action : window->findChildren<QAction*>())
-        if (action->objectName() != "ACDokument" && action->objectName() != "ACHilfe") {
+    const std::map<QString, QKeySequence> keys = {
+        {"ACDokument", QKeySequence(Qt::Key_F5)},
+        {"ACHilfe", QKeySequence(Qt::Key_F1)},
+        {"ACDateiOeffnen", QKeySequence(QStringLiteral("Ctrl+O"))},
+        {"ACDateiSpeichern", QKeySequence(QStringLiteral("Ctrl+S"))},
+        {"ACDateiSpeichernUnter", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+        {"ACBeenden", QKeySequence(QStringLiteral("Ctrl+Q"))},
+        {"ACBearbeiten", QKeySequence(Qt::Key_F2)},
+        {"ACFeldBearbeiten", QKeySequence(Qt::Key_F2)},
+    };
+    for (QAction* action : window->findChildren<QAction*>()) {
+        const auto key = keys.find(action->objectName());
+        if (key == keys.end())
             EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();
-        }
+        else
+            EXPECT_TRUE(action->shortcuts().contains(key->second)) << action->objectName().toStdString();
+    }
+    // F2 answers a question, or edits the field in template editing: never both at once.
+    window->Dokument().NewField(-1);
+    window->SelectRow(0);
+    for (const bool editing : {false, true}) {
+        Action(*window, "ACVorlageBearbeiten")->setChecked(editing);
+        EXPECT_NE(Action(*window, "ACBearbeiten")->isEnabled(), Action(*window, "ACFeldBearbeiten")->isEnabled());
+    }
 }
 
 // The real field editor, driven by the test; answers are typed in by the test.

@@ -363,7 +363,8 @@ TEST_F(DokumentTest, LoadingReadsTitleTemplateAndFields)
     EXPECT_EQ(doc.Field(1)->Question, "Zwei Zeilen");  // not space-preserved
     EXPECT_EQ(doc.FileName(), path);
     EXPECT_FALSE(doc.Changed());
-    EXPECT_EQ(protokoll.log, "reset;title;reset;");
+    // Nothing changes before the whole file is read: one notification of each kind.
+    EXPECT_EQ(protokoll.log, "title;reset;");
 
     // Without "Title" the title stays; without "WTemplate" the word template is "Normal".
     WriteBytes(path, Vorlage("<Field><ID>c</ID></Field>"));
@@ -373,7 +374,7 @@ TEST_F(DokumentTest, LoadingReadsTitleTemplateAndFields)
     EXPECT_EQ(doc.RowCount(), 1);
 }
 
-TEST_F(DokumentTest, FailedLoadsEmptyTheListAndKeepTheRest)
+TEST_F(DokumentTest, FailedLoadsLeaveTheDocumentAsItWas)
 {
     const std::string good = umgebung.Path("gut.TXL");
     WriteBytes(good, Vorlage("<Title>Alt</Title><WTemplate>W</WTemplate><Field><ID>a</ID></Field>"));
@@ -394,7 +395,7 @@ TEST_F(DokumentTest, FailedLoadsEmptyTheListAndKeepTheRest)
     } cases[] = {
         {umgebung.Path("fehlt.TXL"), "Nicht gefunden: " + umgebung.Path("fehlt.TXL")},
         {folder, "Nicht gefunden: " + folder},
-        {broken, "Lesefehler " + broken + ": Unvollst\xE4ndig"},
+        {broken, "\"" + broken + "\" is not a readable template: Unvollst\xE4ndig"},
         {utf16, "\"" + utf16 + "\" is not a text file"},
         {control, "\"" + control + "\" is not a text file"},
         {fifo, "\"" + fifo + "\" is not a text file"},
@@ -406,7 +407,9 @@ TEST_F(DokumentTest, FailedLoadsEmptyTheListAndKeepTheRest)
         doc.SetChanged(true);
         umgebung.Meldungen.Meldungen.clear();
         EXPECT_FALSE(doc.LoadFile(c.Path)) << c.Path;
-        EXPECT_EQ(doc.RowCount(), 0) << c.Path;
+        // A save after the failed open must not write an empty list over the good file.
+        ASSERT_EQ(doc.RowCount(), 1) << c.Path;
+        EXPECT_EQ(doc.Field(0)->ID, "a");
         EXPECT_EQ(doc.FileName(), good) << c.Path;
         EXPECT_TRUE(doc.Changed()) << c.Path;
         EXPECT_EQ(doc.Title(), "Alt");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/TestOrdner.h"
+#include "core/UZahlen.h"
 #include "datetime/TestLocales.h"
 #include "datetime/UClock.h"
 
@@ -30,10 +31,12 @@ TEST(EingabePruefungTest, NumberAnswersAgainstTheirLimits)
         {"abc", NoLowerLimit, NoUpperLimit, "%0.0f", std::nullopt},
         {"", NoLowerLimit, NoUpperLimit, "", std::nullopt},
         {"abc", NoLowerLimit * (1 - 1e-17), NoUpperLimit * (1 + 1e-17), "", std::nullopt},  // read back from text
-        // With a limit the text must be a number with the user's separator.
-        {"abc", 1, NoUpperLimit, "%0.0f", Expected("FMEingabe", "Invalid", {})},
-        {"", 1, NoUpperLimit, "", Expected("FMEingabe", "Invalid", {})},
-        {"1.5", 1, NoUpperLimit, "", Expected("FMEingabe", "Invalid", {})},
+        // With a limit the text must be a number; the refusal shows one the field takes.
+        {"abc", 1, NoUpperLimit, "%0.0f", Expected("FMEingabe", "Invalid", {"12"})},
+        {"", 1, NoUpperLimit, "", Expected("FMEingabe", "Invalid", {"12,50"})},
+        {"abc", 100, 200, "0.1", Expected("FMEingabe", "Invalid", {"100,0"})},
+        {"abc", NoLowerLimit, 5, "", Expected("FMEingabe", "Invalid", {"5,00"})},
+        {"1,000.5", 1, NoUpperLimit, "", Expected("FMEingabe", "Invalid", {"12,50"})},
         {"1", 1, NoUpperLimit, "%0.0f", std::nullopt},
         {"1,5", 1, NoUpperLimit, "%0.0f", std::nullopt},  // no whole number needed
         // Both limits inclusive.
@@ -49,6 +52,35 @@ TEST(EingabePruefungTest, NumberAnswersAgainstTheirLimits)
     for (const TNumberCase& c : cases)
         EXPECT_EQ(CheckNumberInput(c.Text, c.Minimum, c.Maximum, c.Format), c.Result)
             << '"' << c.Text << "\" in " << c.Minimum << ".." << c.Maximum;
+}
+
+// A number text never holds a thousands separator, so a single "," or "." is the decimal
+// separator in either region: a German default of "0,00" is a number on an English
+// machine, and "12.50" on a German one.
+TEST(EingabePruefungTest, EitherDecimalSeparatorIsTakenInEveryRegion)
+{
+    const struct {
+        const char* Text;
+        std::optional<double> Value;
+    } cases[] = {
+        {"12,50", 12.5},         {"12.50", 12.5},         {"0,00", 0},        {",5", 0.5},
+        {"-3.25", -3.25},        {"1.5E3", 1500},         {"1,5e-3", 0.0015}, {"1.000,5", std::nullopt},
+        {"1,2,3", std::nullopt}, {"12 50", std::nullopt}, {"", std::nullopt},
+    };
+    for (const TLocaleSettings& settings : {GermanSettings(), UsSettings()}) {
+        TScopedLocaleSettings region(settings);
+        const std::string example = settings.DecimalSeparator == ',' ? "12,50" : "12.50";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Text) + " with \"" + settings.DecimalSeparator + "\"");
+            double value = -1;
+            EXPECT_EQ(TryStrToFloat(c.Text, value), c.Value.has_value());
+            if (c.Value) {
+                EXPECT_DOUBLE_EQ(value, *c.Value);
+            }
+            const TPruefung result = CheckNumberInput(c.Text, -100, 2000, "");
+            EXPECT_EQ(result, c.Value ? TPruefung() : Expected("FMEingabe", "Invalid", {example}));
+        }
+    }
 }
 
 TEST(EingabePruefungTest, DatesCompareWholeDaysAndNameTheLimitByPattern)
@@ -123,7 +155,9 @@ TEST(EingabePruefungTest, EachFieldTypeChecksItsOwnPartOfTheAnswer)
         TPruefung Result;
     } cases[] = {
         {ftString, {.Text = "36526"}, std::nullopt},
-        {ftString, {.Text = "x", .Value = 36526}, Expected("FMEingabe", "Invalid", {})},
+        {ftString,
+         {.Text = "x", .Value = 36526},
+         Expected("FMEingabe", "Invalid", {NumberLimitText(field.Format, field.Minimum)})},
         {ftInteger, {.Text = "1"}, Expected("FMEingabe", "Greater", {NumberLimitText(field.Format, field.Minimum)})},
         {ftDatum, {.Text = "x", .Value = 36530.5}, std::nullopt},
         {ftDatum, {.Text = "36530", .Value = 36525}, Expected("FMDatum", "Greater", {"01.01.2000"})},
@@ -179,6 +213,84 @@ TEST(EingabePruefungTest, AnUnreadableTimeIsRefusedWithAnExampleOfItsFormat)
     TFixedClock clock(45352 + 10.5 / 24);  // 10:30
     EXPECT_EQ(UnreadableTimeMessage("hh:nn"), Expected("FMZeit", "Invalid", {"10:30"}));
     EXPECT_EQ(UnreadableTimeMessage(""), Expected("FMZeit", "Invalid", {"10:30:00"})) << "the long time format";
+}
+
+// Typed text is read as a whole by the field's pattern and taken exactly, or refused.
+TEST(EingabePruefungTest, TypedTimesAreReadWholeByTheFieldsPattern)
+{
+    TTestOrdner dir;
+    WriteBytes(dir / "T.SPR",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<Sprache>\r\n\t<Basics>\r\n"
+               "\t\t<Now>Jetzt</Now>\r\n\t</Basics>\r\n</Sprache>\r\n");
+    TSprache sprache(dir.Path());
+    sprache.Load("T.SPR");
+    TSprache* previous = SetSprache(&sprache);
+    TFixedClock clock(45352 + 14.5 / 24);
+    const auto at = [](int hours, int minutes, int seconds) {
+        return ((hours * 60 + minutes) * 60 + seconds) / 86400.0;
+    };
+    const struct {
+        bool Us;  // US settings (decimal point, AM/PM) instead of German ones (decimal comma)
+        const char* Text;
+        const char* Format;
+        std::optional<double> Time;
+    } cases[] = {
+        {false, "21:15", "hh:nn", at(21, 15, 0)},
+        {false, "09:05", "h:nn", at(9, 5, 0)},
+        {false, "24:00", "hh:nn", std::nullopt},
+        {false, "25:00", "hh:nn", std::nullopt},
+        {false, "12:61", "hh:nn", std::nullopt},
+        {false, "21:15:00", "hh:nn", std::nullopt},
+        {false, "21,15", "hh:nn", std::nullopt},
+        {false, "abc", "hh:nn", std::nullopt},
+        {false, "", "hh:nn", std::nullopt},
+        // Literal text before the first and after the last part may be left out, typed in
+        // another case or with other blanks; text inside the time or beyond it may not.
+        {false, "21:15 Uhr", "hh:nn \"Uhr\"", at(21, 15, 0)},
+        {false, "21:15", "hh:nn \"Uhr\"", at(21, 15, 0)},
+        {false, " 21:15uhr ", "hh:nn \"Uhr\"", at(21, 15, 0)},
+        {false, "21:15 Uhr Uhr", "hh:nn \"Uhr\"", std::nullopt},
+        {false, "21:15 Uh", "hh:nn \"Uhr\"", std::nullopt},
+        {false, "Uhr", "hh:nn \"Uhr\"", std::nullopt},
+        {false, "um 7.05 h", "'um' h.nn 'h'", at(7, 5, 0)},
+        {false, "7.05", "'um' h.nn 'h'", at(7, 5, 0)},
+        {false, "705", "'um' h.nn 'h'", std::nullopt},
+        // AM/PM markers in any case; 12 AM is the hour after midnight, 12 PM noon.
+        {false, "9:30 am", "h:nn am/pm", at(9, 30, 0)},
+        {false, "9:30 AM", "h:nn am/pm", at(9, 30, 0)},
+        {false, "9:30 Am", "h:nn am/pm", at(9, 30, 0)},
+        {false, "9:30 pM", "h:nn am/pm", at(21, 30, 0)},
+        {false, "12:05 AM", "h:nn am/pm", at(0, 5, 0)},
+        {false, "0:05 am", "h:nn am/pm", at(0, 5, 0)},
+        {false, "12:05 pm", "h:nn am/pm", at(12, 5, 0)},
+        {false, "13:05 pm", "h:nn am/pm", std::nullopt},
+        {false, "9:30", "h:nn am/pm", std::nullopt},
+        {false, "9:30 xm", "h:nn am/pm", std::nullopt},
+        {false, "9:30 P", "h:nn a/p", at(21, 30, 0)},
+        {false, "21:15:30", "hh:nn:ss", at(21, 15, 30)},
+        {false, "21:15:60", "hh:nn:ss", std::nullopt},
+        // Without a pattern the long, then the short time format of the settings.
+        {false, "21:15:30", "", at(21, 15, 30)},
+        {false, "21:15", "", at(21, 15, 0)},
+        {false, "9:15 pm", "", std::nullopt},
+        {true, "9:15:30 pm", "", at(21, 15, 30)},
+        {true, "9:15 Pm", "", at(21, 15, 0)},
+        {true, "12:00 AM", "", at(0, 0, 0)},
+        {true, "21:15", "", std::nullopt},
+        {true, "21.15", "hh.nn", at(21, 15, 0)},
+        {false, "21.15", "hh.nn", at(21, 15, 0)},
+        {true, "9:30 Am", "h:nn ampm", at(9, 30, 0)},
+        // The keyword for now, in any case, whatever the pattern.
+        {false, "Jetzt", "hh:nn", at(14, 30, 0)},
+        {true, " jetzt ", "", at(14, 30, 0)},
+        {false, "Jetzt!", "hh:nn", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TScopedLocaleSettings settings(c.Us ? UsSettings() : GermanSettings());
+        EXPECT_EQ(ReadTypedTime(c.Text, c.Format), c.Time)
+            << '"' << c.Text << "\" in \"" << c.Format << '"' << (c.Us ? " (US)" : "");
+    }
+    SetSprache(previous);
 }
 
 }  // namespace

@@ -91,13 +91,13 @@ TEST(UZahlen, NumbersReadBackWithTheWritersSeparator)
             EXPECT_EQ(read, exact);
         }
 
-    // A file written with a decimal comma does not read under a decimal point.
+    // A file written with a decimal comma reads the same under a decimal point.
     TScopedLocaleSettings german(GermanSettings());
     const std::string written = NumberToText(2.5);
     TScopedLocaleSettings us(UsSettings());
     double read = 7.0;
-    EXPECT_FALSE(TextToNumber(written, read));
-    EXPECT_EQ(read, 7.0);
+    EXPECT_TRUE(TextToNumber(written, read));
+    EXPECT_EQ(read, 2.5);
     EXPECT_TRUE(TextToNumber("1E100", read));
     EXPECT_EQ(read, 1e100);
 }
@@ -147,7 +147,7 @@ TEST(UZahlen, NumbersAreReadWithTheUsersSeparator)
     } cases[] = {
         {"1,5", 1.5},      {" -2,25 ", -2.25},    {"+3", 3},           {",5", 0.5},       {"5,", 5},
         {"1,5E3", 1500},   {"1,5e-3", 0.0015},    {"2E+2", 200},       {"0", 0},          {"1E-400", 0},
-        {"1.5", fallback}, {"1.000,5", fallback}, {"", fallback},      {",", fallback},   {"e5", fallback},
+        {"1.5", 1.5},      {"1.000,5", fallback}, {"", fallback},      {",", fallback},   {"e5", fallback},
         {"1e", fallback},  {"1e+", fallback},     {"- 3", fallback},   {"3 4", fallback}, {"INF", fallback},
         {"NAN", fallback}, {"0x10", fallback},    {"1E400", fallback}, {"--1", fallback}, {"1,5,", fallback},
     };
@@ -165,7 +165,8 @@ TEST(UZahlen, NumbersAreReadWithTheUsersSeparator)
 
     TScopedLocaleSettings us(UsSettings());
     EXPECT_EQ(StrToFloatDefault("1.5", fallback), 1.5);
-    EXPECT_EQ(StrToFloatDefault("1,5", fallback), fallback);
+    EXPECT_EQ(StrToFloatDefault("1,5", fallback), 1.5);
+    EXPECT_EQ(StrToFloatDefault("1,5.", fallback), fallback);
 }
 
 TEST(UZahlen, FormatNumberWritesFixedPoint)

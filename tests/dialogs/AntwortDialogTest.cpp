@@ -10,9 +10,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTimeEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+#include <optional>
 
 #include "DialogTest.h"
+#include "support/TestTippen.h"
 #include "dialogs/FDatum.h"
 #include "dialogs/FEingabe.h"
 #include "dialogs/FListbox.h"
@@ -35,10 +40,11 @@ protected:
     {
         TFMEingabe dialog;
         dialog.Setup(params);
-        if (params.VList.empty())
-            Child<QLineEdit>(&dialog, "ED")->setText(typed);
-        else
-            Child<QComboBox>(&dialog, "CB")->setEditText(typed);
+        // Typed key by key over the whole entry, as a user does.
+        QLineEdit* line =
+            params.VList.empty() ? Child<QLineEdit>(&dialog, "ED") : Child<QComboBox>(&dialog, "CB")->lineEdit();
+        line->selectAll();
+        TypeText(line, typed);
         Child<QPushButton>(&dialog, "BTOk")->click();
         if (result)
             *result = dialog.Result();
@@ -101,10 +107,39 @@ struct TLimitCase {
     const char* Message;  // nullptr: accepted
 };
 
+// On a "." machine the German examples' "0,00" and a typed "12,50" are numbers too.
+TEST_F(EingabeTest, NumbersTakeEitherDecimalSeparatorOnAPointMachine)
+{
+    TScopedLocaleSettings us(UsSettings());
+    const TLimitCase cases[] = {
+        {0, NoUpperLimit, "", "0,00", nullptr},
+        {0, NoUpperLimit, "", "12,50", nullptr},
+        {0, NoUpperLimit, "", "12.50", nullptr},
+        {0, 10, "", "12,50", "Please enter a value of at most 10.00."},
+        {0, NoUpperLimit, "", "zwölf", "Please enter a number such as 12.50."},
+        {100, NoUpperLimit, "0.1", "x", "Please enter a number such as 100.0."},
+    };
+    for (const TLimitCase& c : cases) {
+        meldungen.Meldungen.clear();
+        TEingabeParams params{.Minimum = c.Minimum, .Maximum = c.Maximum, .Format = c.Format};
+        std::string result;
+        EXPECT_EQ(Answer(params, QString::fromUtf8(c.Typed), &result), c.Message == nullptr) << c.Typed;
+        if (c.Message) {
+            ASSERT_EQ(meldungen.Meldungen.size(), 1u) << c.Typed;
+            EXPECT_EQ(meldungen.Meldungen[0].Text, c.Message);
+        } else {
+            EXPECT_EQ(result, c.Typed) << "kept as typed";
+        }
+    }
+}
+
 TEST_F(EingabeTest, NumbersOutsideTheLimitsAreRefusedWithAMessage)
 {
     const TLimitCase cases[] = {
-        {1, NoUpperLimit, "%0.0f", "abc", "Please enter a number."},
+        {1, NoUpperLimit, "%0.0f", "abc", "Please enter a number such as 12."},
+        {1, 100, "", "", "Please enter a number such as 12,50."},
+        {1, 100, "", "12.50", nullptr},  // the other region's separator is a decimal too
+        {1, 100, "", "1.000,5", "Please enter a number such as 12,50."},
         {1, NoUpperLimit, "%0.0f", "1", nullptr},
         {1, NoUpperLimit, "%0.0f", "1,5", nullptr},
         {1, NoUpperLimit, "%0.0f", "0", "Please enter a value of at least 1."},
@@ -381,23 +416,53 @@ TEST_F(DatumTest, TheCalendarGrowsWithTheMaximisedWindowAndShrinksBack)
 
 // --- Time dialog ------------------------------------------------------------------------
 
-class ZeitTest : public DialogTest {};
+class ZeitTest : public DialogTest {
+protected:
+    // A dialog for format, opened on start (fractions of a day) and set up.
+    void Open(TFMZeit& dialog, const std::string& format, double start)
+    {
+        TZeitParams params;
+        params.Time = start;
+        params.Format = format;
+        dialog.Setup(params);
+    }
 
-TEST_F(ZeitTest, PickerFormatsComeFromThePattern)
+    // Types text over the whole entry, key by key, as a user does.
+    static void TypeOver(TZeitEingabe* picker, const QString& text)
+    {
+        picker->selectAll();
+        QTest::keyClicks(picker, text);
+    }
+
+    static QLineEdit* Line(TZeitEingabe* picker) { return picker->findChild<QLineEdit*>(); }
+};
+
+// Hours, minutes and seconds as a fraction of a day.
+double At(int hours, int minutes, int seconds = 0)
+{
+    return ((hours * 60 + minutes) * 60 + seconds) / 86400.0;
+}
+
+TEST_F(ZeitTest, ShowsTheTimeInTheFieldsPattern)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"hh:nn", "HH':'mm"},
-        {"h:nn:ss", "H':'mm':'ss"},
-        {"hh:nn 'Uhr'", "HH':'mm 'Uhr'"},  // quoted text keeps its letters
-        {"hh:nn am/pm", "hh':'mm AP"},     // with a marker the hour counts to 12
-        {"hh.nn \"h\"", "HH.mm 'h'"},
-        {"t", "HH':'mm"},      // the short time format of the settings
-        {"", "HH':'mm':'ss"},  // empty: the long time format
+        {"hh:nn", "20:05"},
+        {"h:nn:ss", "20:05:09"},
+        {"hh:nn 'Uhr'", "20:05 Uhr"},  // quoted text keeps its letters
+        {"h:nn am/pm", "8:05 pm"},     // with a marker the hour counts to 12
+        {"hh.nn \"h\"", "20.05 h"},
+        {"t", "20:05"},    // the short time format of the settings
+        {"", "20:05:09"},  // empty: the long time format
     };
-    for (const auto& [pattern, expected] : cases)
-        EXPECT_EQ(PickerDisplayFormat(pattern).toStdString(), expected) << pattern;
+    for (const auto& [pattern, expected] : cases) {
+        TFMZeit dialog;
+        Open(dialog, pattern, 45352 + At(20, 5, 9));  // a value with a date: only its time counts
+        EXPECT_EQ(Child<TZeitEingabe>(&dialog, "DT")->text().toStdString(), expected) << pattern;
+    }
     TScopedLocaleSettings us(UsSettings());
-    EXPECT_EQ(PickerDisplayFormat("").toStdString(), "h':'mm':'ss AP");
+    TFMZeit dialog;
+    Open(dialog, "", At(20, 5, 9));
+    EXPECT_EQ(Child<TZeitEingabe>(&dialog, "DT")->text().toStdString(), "8:05:09 PM");
 }
 
 TEST_F(ZeitTest, ShowsTheTimeOfDayAndChecksItsLimits)
@@ -409,18 +474,22 @@ TEST_F(ZeitTest, ShowsTheTimeOfDayAndChecksItsLimits)
     params.Format = "hh:nn";
     TFMZeit dialog;
     dialog.Setup(params);
-    QTimeEdit* picker = Child<QTimeEdit>(&dialog, "DT");
-    EXPECT_EQ(picker->time(), QTime(8, 15));
+    TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
     EXPECT_EQ(picker->text(), QStringLiteral("08:15"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the time shown reads back";
+    EXPECT_DOUBLE_EQ(dialog.Result(), 8.25 / 24);
 
-    picker->setTime(QTime(7, 59));
+    dialog.setResult(QDialog::Rejected);
+    TypeOver(picker, QStringLiteral("07:59"));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(LastMessage(), "Please enter a time no earlier than 08:00.");
-    picker->setTime(QTime(18, 1));
+    TypeOver(picker, QStringLiteral("18:01"));
     dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(LastMessage(), "Please enter a time no later than 18:00.");
-    picker->setTime(QTime(18, 0));
+    TypeOver(picker, QStringLiteral("18:00"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(dialog.Result(), 0.75);
@@ -429,30 +498,164 @@ TEST_F(ZeitTest, ShowsTheTimeOfDayAndChecksItsLimits)
 
 TEST_F(ZeitTest, TypedTextThatIsNoTimeOfTheFormatIsRefused)
 {
-    TZeitParams params;
-    params.Time = 10.5 / 24;
-    params.Format = "hh:nn";
     TFMZeit dialog;
-    dialog.Setup(params);
-    QTimeEdit* picker = Child<QTimeEdit>(&dialog, "DT");
-    QLineEdit* line = picker->findChild<QLineEdit*>();
-    ASSERT_NE(line, nullptr);
-    for (const char* text : {"5:00 AM", "7"}) {
-        // Typed over the whole entry, key by key, as a user does.
-        line->selectAll();
-        for (const char* c = text; *c; ++c) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(*c)));
-            QApplication::sendEvent(picker, &press);
-        }
-        ASSERT_NE(picker->text(), QStringLiteral("10:30")) << "the picker shows what was typed";
+    Open(dialog, "hh:nn", 10.5 / 24);
+    TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
+    for (const char* text : {"5:00 AM", "7", "17:1", "17:15x"}) {
+        TypeOver(picker, QString::fromLatin1(text));
+        ASSERT_EQ(picker->text(), QString::fromLatin1(text)) << "the picker shows what was typed";
         dialog.accept();
         EXPECT_NE(dialog.result(), QDialog::Accepted) << text;
         EXPECT_EQ(LastMessage(), "Please enter the time in the form \"10:30\".") << text;
     }
-    Child<QTimeEdit>(&dialog, "DT")->setTime(QTime(17, 0));
+    TypeOver(picker, QStringLiteral("17:00"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(dialog.Result(), 17.0 / 24);
+}
+
+// What the keys type is read as a whole when OK is pressed: taken as it reads, or
+// refused with an example of the form (the fixture's clock says 10:30).
+TEST_F(ZeitTest, TypedTimesAreTakenAsTheyReadOrRefused)
+{
+    struct TCase {
+        bool Us;  // US settings (decimal point, 12-hour clock) instead of German ones
+        const char* Format;
+        const char* Typed;
+        std::optional<double> Taken;  // nothing: refused
+        const char* Example = "";     // the form the refusal shows
+    };
+    const TCase cases[] = {
+        {false, "hh:nn", "21:15", At(21, 15)},
+        {false, "hh:nn", "25:00", std::nullopt, "10:30"},
+        {false, "hh:nn", "12:61", std::nullopt, "10:30"},
+        {false, "hh:nn", "abc", std::nullopt, "10:30"},
+        {false, "hh:nn \"Uhr\"", "21:15", At(21, 15)},  // the literal text may be left out
+        {false, "hh:nn \"Uhr\"", "21:15 Uhr", At(21, 15)},
+        {false, "hh:nn \"Uhr\"", "21:15 Uhr!", std::nullopt, "10:30 Uhr"},
+        {false, "h:nn am/pm", "9:30 AM", At(9, 30)},  // the marker in any letter case
+        {false, "h:nn am/pm", "9:30 am", At(9, 30)},
+        {false, "h:nn am/pm", "9:30 Am", At(9, 30)},
+        {false, "h:nn am/pm", "9:30 PM", At(21, 30)},
+        {false, "h:nn am/pm", "12:10 am", At(0, 10)},
+        {false, "h:nn am/pm", "9:30", std::nullopt, "10:30 am"},
+        {false, "h:nn am/pm", "21:30 pm", std::nullopt, "10:30 am"},
+        {false, "hh:nn:ss", "21:15:30", At(21, 15, 30)},
+        {false, "hh:nn:ss", "21:15", std::nullopt, "10:30:00"},
+        {false, "hh.nn", "21.15", At(21, 15)},
+        {false, "", "21:15:30", At(21, 15, 30)},  // the long and the short time format
+        {false, "", "21:15", At(21, 15)},
+        {false, "", "9:15 PM", std::nullopt, "10:30:00"},
+        {false, "hh:nn", "Now", At(10, 30)},
+        {false, "", "now", At(10, 30)},
+        {true, "", "9:15:20 pm", At(21, 15, 20)},
+        {true, "", "9:15 PM", At(21, 15)},
+        {true, "", "21:15", std::nullopt, "10:30:00 AM"},
+        {true, "hh.nn", "21.15", At(21, 15)},
+        {true, "h:nn am/pm", "9:30 AM", At(9, 30)},
+        {true, "hh:nn \"Uhr\"", "25:00 Uhr", std::nullopt, "10:30 Uhr"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + " in \"" + c.Format + "\"" + (c.Us ? " (US)" : ""));
+        std::optional<TScopedLocaleSettings> us;
+        if (c.Us)
+            us.emplace(UsSettings());
+        TFMZeit dialog;
+        Open(dialog, c.Format, At(8, 0));
+        TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
+        TypeOver(picker, QString::fromLatin1(c.Typed));
+        ASSERT_EQ(picker->text(), QString::fromLatin1(c.Typed)) << "the picker shows what was typed";
+        const std::size_t messages = meldungen.Meldungen.size();
+        dialog.accept();
+        if (c.Taken) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.Result(), *c.Taken);
+            EXPECT_EQ(meldungen.Meldungen.size(), messages);
+        } else {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(LastMessage(), std::string("Please enter the time in the form \"") + c.Example + "\".");
+            EXPECT_EQ(meldungen.Meldungen.size(), messages + 1);
+        }
+    }
+}
+
+// Up and Down step the part under the cursor (with the whole entry selected, the
+// minutes) round the clock, from the time typed or else the time shown, and show the
+// result in the field's pattern, which OK then takes.
+TEST_F(ZeitTest, ArrowKeysStepThePartUnderTheCursorAndKeepThePattern)
+{
+    constexpr int kAll = -1;  // the whole entry selected
+    struct TCase {
+        const char* Format;
+        double Start;
+        const char* Typed;  // typed over the entry first; nullptr: nothing typed
+        int Cursor;
+        Qt::Key Key;
+        const char* Shown;
+        double Taken;
+    };
+    const TCase cases[] = {
+        {"hh:nn", At(8, 15), nullptr, kAll, Qt::Key_Up, "08:16", At(8, 16)},
+        {"hh:nn", At(8, 15), nullptr, kAll, Qt::Key_Down, "08:14", At(8, 14)},
+        {"hh:nn", At(8, 15), nullptr, 1, Qt::Key_Up, "09:15", At(9, 15)},
+        {"hh:nn", At(8, 15), nullptr, 4, Qt::Key_Down, "08:14", At(8, 14)},
+        {"hh:nn", At(0, 0), nullptr, kAll, Qt::Key_Down, "23:59", At(23, 59)},
+        {"hh:nn \"Uhr\"", At(23, 59), nullptr, kAll, Qt::Key_Up, "00:00 Uhr", 0},
+        {"hh:nn \"Uhr\"", At(8, 0), "21:15", kAll, Qt::Key_Up, "21:16 Uhr", At(21, 16)},
+        {"hh:nn \"Uhr\"", At(8, 0), "abc", kAll, Qt::Key_Up, "08:01 Uhr", At(8, 1)},
+        {"h:nn am/pm", At(11, 59), nullptr, kAll, Qt::Key_Up, "12:00 pm", At(12, 0)},
+        {"h:nn am/pm", At(0, 30), nullptr, 0, Qt::Key_Down, "11:30 pm", At(23, 30)},
+        {"h:nn am/pm", At(9, 30), nullptr, 7, Qt::Key_Up, "9:30 pm", At(21, 30)},
+        {"h:nn am/pm", At(9, 30), "9:30 AM", 2, Qt::Key_Up, "9:31 am", At(9, 31)},
+        {"hh:nn:ss", At(8, 15, 59), nullptr, 8, Qt::Key_Up, "08:16:00", At(8, 16)},
+        {"", At(8, 15, 30), nullptr, 1, Qt::Key_Up, "09:15:30", At(9, 15, 30)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Format) + " " + c.Shown);
+        TFMZeit dialog;
+        Open(dialog, c.Format, c.Start);
+        TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
+        if (c.Typed)
+            TypeOver(picker, QString::fromLatin1(c.Typed));
+        if (c.Cursor == kAll)
+            picker->selectAll();
+        else
+            Line(picker)->setCursorPosition(c.Cursor);
+        QTest::keyClick(picker, c.Key);
+        EXPECT_EQ(picker->text().toStdString(), c.Shown);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Result(), c.Taken);
+    }
+    EXPECT_TRUE(meldungen.Meldungen.empty());
+}
+
+TEST_F(ZeitTest, RepeatedStepsStayInTheSamePartAndTheSpinButtonsStepToo)
+{
+    TFMZeit dialog;
+    Open(dialog, "h:nn am/pm", At(9, 58));
+    dialog.show();
+    TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
+    Line(picker)->setCursorPosition(3);  // in the minutes
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->text(), QStringLiteral("10:01 am")) << "the hour grew a digit";
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->text(), QStringLiteral("10:02 am")) << "still the minutes";
+
+    QStyleOptionSpinBox option;
+    option.initFrom(picker);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = picker->buttonSymbols();
+    option.frame = picker->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (const auto& [button, shown] :
+         {std::pair(QStyle::SC_SpinBoxDown, "10:01 am"), std::pair(QStyle::SC_SpinBoxUp, "10:02 am")}) {
+        const QRect area = picker->style()->subControlRect(QStyle::CC_SpinBox, &option, button, picker);
+        ASSERT_TRUE(area.isValid());
+        QTest::mouseClick(picker, Qt::LeftButton, {}, area.center());
+        EXPECT_EQ(picker->text().toStdString(), shown);
+    }
 }
 
 // --- Choice dialog ----------------------------------------------------------------------

@@ -6,11 +6,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
+#include <QTest>
 
 #include <stdexcept>
 
 #include "DialogTest.h"
+#include "dialogs/FZeit.h"
 #include "env/UInstalliert.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(FeldDialogeTest, AnIntegerFieldRefusesUntilTheAnswerFits)
     EXPECT_TRUE(field.EditAnswer({0, 0}, 300));
     EXPECT_EQ(field.Answer, "7");
     ASSERT_EQ(meldungen.Meldungen.size(), 3u);
-    EXPECT_EQ(meldungen.Meldungen[0].Text, "Please enter a number.");
+    EXPECT_EQ(meldungen.Meldungen[0].Text, "Please enter a number such as 10.");
     EXPECT_EQ(meldungen.Meldungen[1].Text, "Please enter a value of at least 1.");
     EXPECT_EQ(meldungen.Meldungen[2].Text, "Please enter a value of at most 10.");
 }
@@ -142,7 +143,7 @@ TEST_F(FeldDialogeTest, ADateFieldWithAnUnreadableAnswerOpensOnToday)
     EXPECT_EQ(field.Answer, "gestern");
 }
 
-TEST_F(FeldDialogeTest, ATimeFieldShowsItsPatternAsPickerFormatAndWritesByThePattern)
+TEST_F(FeldDialogeTest, ATimeFieldShowsAndReadsItsPatternAndWritesByThePattern)
 {
     TTAFeld field;
     field.SetTypeName("Zeit");
@@ -150,9 +151,10 @@ TEST_F(FeldDialogeTest, ATimeFieldShowsItsPatternAsPickerFormatAndWritesByThePat
     field.Answer = "08:15";
     QString display;
     TModalAction action([&](QWidget* modal) {
-        auto* picker = Child<QTimeEdit>(modal, "DT");
+        auto* picker = Child<TZeitEingabe>(modal, "DT");
         display = picker->text();
-        picker->setTime(QTime(9, 45));
+        picker->selectAll();
+        QTest::keyClicks(picker, QStringLiteral("09:45"));
         PressOk(modal);
     });
     EXPECT_TRUE(field.EditAnswer({0, 0}, 300));
