@@ -1,9 +1,11 @@
 // tavix-screenshots OUTPUT-FOLDER LANGUAGE TEMPLATE...
 // Starts the main window in the given language (e.g. ENGLISH, Deutsch) on each template in
 // turn and writes PNG pictures of the window, its Open dialog, folder chooser, About box
-// field editor and help window (on the first template) and of the answer dialog of each field type found in them. When
-// the first template's word template goes to LibreOffice, its document is made (F5) and the screen pictured with
-// LibreOffice's window on it. Meant to run under a virtual X server (scripts/screenshots.sh) in a throw-away HOME.
+// field editor, help window, the save dialog that comes instead of replacing an earlier fill's answers
+// (on the first template), the question that offers unsaved answers after a crash, and of the answer dialog of each
+// field type found in them. When the first template's word template goes to LibreOffice, its document is made (F5) and
+// the screen pictured with LibreOffice's window on it. Meant to run under a virtual X server (scripts/screenshots.sh)
+// in a throw-away HOME.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +26,8 @@
 #include "config/UKonfig.h"
 #include "config/USprache.h"
 #include "core/UTAObjs.h"
+#include "core/UWiederherstellung.h"
+#include "env/UDateien.h"
 #include "word/UWordErzeugung.h"
 #include "datetime/ULocale.h"
 #include "dialogs/FInfo.h"
@@ -119,6 +123,40 @@ bool PictureEditors(TFMHaupt& window, const QString& output)
     return ok;
 }
 
+// The save dialog that comes instead of replacing the answers of an earlier fill: the
+// template is answered and saved once, opened again, changed and saved.
+bool PictureSaveInsteadOfReplace(TFMHaupt& window, const QString& file)
+{
+    TDokument& document = window.Dokument();
+    const std::string templateFile = document.LoadedFrom();
+    if (document.RowCount() == 0 || document.Save() != TSaveResult::Saved || !window.OpenFile(templateFile))
+        return false;
+    document.FieldEdited(0);
+    const bool saved = PictureDialogOf(window, "ACDateiSpeichern", file);
+    document.SetChanged(false);
+    return saved;
+}
+
+// The question at a start after a program ended with unsaved answers: those of the
+// window's document are left behind as a program killed now would leave them.
+bool PictureRecoveryQuestion(const std::string& recoveryText, const QString& file)
+{
+    const std::string folder = TWiederherstellung::DefaultFolder();
+    QDir().mkpath(QString::fromLocal8Bit(folder.c_str()));
+    if (!WriteFileAtomic(folder + "1.DXL", recoveryText).empty())
+        return false;
+    bool saved = false;
+    QTimer::singleShot(600, [&] {
+        QWidget* question = QApplication::activeModalWidget();
+        Settle();
+        saved = Save(question, file);
+        if (question)
+            question->close();  // not restored: the file goes
+    });
+    TFMHaupt window(std::vector<std::string>{});
+    return saved;
+}
+
 // Answers that make the pictured document look like one in use, by field ID.
 const std::map<std::string, std::string> kSampleAnswers = {
     {"InvoiceNo", "2026-042"},
@@ -188,6 +226,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     std::set<int> pictured;
+    std::string recoveryText;
     for (int t = 3; t < argc; ++t) {
         TFMHaupt window(std::vector<std::string>{argv[t]});
         window.resize(760, 520);
@@ -210,10 +249,14 @@ int main(int argc, char** argv)
             const QString name = QString::fromLatin1(FieldTypeName(field->Type)).toLower();
             ok = PictureAnswerDialog(window, output + "/answer-" + name + ".png") && ok;
         }
-        if (t == 3)
+        if (t == 3) {
             ok = PictureDocumentInLibreOffice(window, output + "/document-libreoffice.png") && ok;
+            ok = PictureSaveInsteadOfReplace(window, output + "/save-instead-of-replace.png") && ok;
+            recoveryText = window.Dokument().RecoveryText(false);
+        }
         window.Dokument().SetChanged(false);
     }
+    ok = PictureRecoveryQuestion(recoveryText, output + "/recovery-question.png") && ok;
     SetFeldDialoge(nullptr);
     SetMeldungsZiel(nullptr);
     return ok ? 0 : 1;

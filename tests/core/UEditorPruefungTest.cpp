@@ -169,6 +169,7 @@ TEST_F(EditorPruefungTest, WriteBackReadsTheLimitsByType)
          NoUpperLimit},
         {"empty is no limit", With(Input(ftReal), " ", "", ""), NoLowerLimit, NoUpperLimit},
         {"numbers", With(Input(ftReal), "1,25", "1E5", ""), 1.25, 1e5},
+        {"either decimal separator", With(Input(ftReal), "0.5", "12,75", ""), 0.5, 12.75},
         {"dates as whole days", With(Input(ftDatum), "01.02.2026", "", "", "dd.mm.yyyy"), day, NoUpperLimit},
         {"times as the time of day", With(Input(ftZeit), "06:00", "18:00", "", "hh:nn"), 0.25, 0.75},
     };

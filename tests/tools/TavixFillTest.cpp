@@ -276,6 +276,31 @@ TEST_F(TavixFillTest, CsvRowsAreCheckedLikeTypedAnswersAndABadRowGivesNoDocument
     EXPECT_EQ(BookmarkText(Work("aus/Brief 6.docx"), "Notiz"), "") << "an empty value is an empty answer";
 }
 
+// A number from a German table reads on a "." machine: either mark is the decimal one.
+TEST_F(TavixFillTest, CsvNumbersTakeEitherDecimalSeparator)
+{
+    TDokument dokument;
+    dokument.SetWordTemplate(WriteWordTemplate("Preis", {"Preis"}));
+    auto field = std::make_unique<TTAFeld>();
+    field->ID = "Preis";
+    field->SetTypeName("Real");
+    field->Minimum = 0;
+    field->Maximum = 100;
+    dokument.InsertField(-1, std::move(field));
+    const std::string questionnaire = ordner_ / "daten/Preis.TXL";
+    WriteBytes(questionnaire, dokument.FileText());
+    WriteBytes(Work("rows.csv"), "Preis\r\n\"12,50\"\r\n12.50\r\n12 Euro\r\n");
+    const TLauf lauf = Run({"--csv", "rows.csv", questionnaire, "-o", "aus"});
+    EXPECT_EQ(lauf.Exit, 1);
+    EXPECT_EQ(OutputLines(lauf.Out), (std::vector<std::string>{"aus/Preis 1.docx", "aus/Preis 2.docx"}));
+    EXPECT_EQ(OutputLines(lauf.Err),
+              (std::vector<std::string>{
+                  "tavix-fill: rows.csv:4: row 3, field \"Preis\": Please enter a number such as 12.50.",
+                  "tavix-fill: 1 of 3 rows failed",
+              }));
+    EXPECT_EQ(BookmarkText(Work("aus/Preis 1.docx"), "Preis"), "12,50") << "the answer as the table has it";
+}
+
 TEST_F(TavixFillTest, ABadCsvFileOrHeaderWritesNothing)
 {
     const std::string questionnaire = WriteQuestionnaire("Brief.TXL", WriteWordTemplate("Brief", kFields));
