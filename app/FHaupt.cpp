@@ -662,7 +662,7 @@ bool TFMHaupt::ConfirmDiscard()
     if (!dokument_.Changed())
         return true;
     // A document without a file yet (a new template) is named by its title.
-    const std::string name = dokument_.FileName().empty() ? dokument_.Title() : PathForDisplay(dokument_.FileName());
+    const std::string name = dokument_.HasFileName() ? PathForDisplay(dokument_.FileName()) : dokument_.Title();
     const std::string question = FormatMsg(Text("FileChangedMsg"), {name});
     switch (MsgDlg(question, TMsgKind::Confirmation, {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel})) {
     case mrYes: return SaveDocument() == TSaveResult::Saved;
@@ -674,7 +674,7 @@ bool TFMHaupt::ConfirmDiscard()
 TSaveResult TFMHaupt::SaveDocument()
 {
     // A new template that has no file yet is saved as a template.
-    if (dokument_.FileName().empty() && TemplateEditing())
+    if (!dokument_.HasFileName() && TemplateEditing())
         return dokument_.SaveFile(true, true);
     return dokument_.Save();
 }

@@ -148,8 +148,6 @@ void TDokument::SetFileName(const std::string& fileName)
     fileName_ = fileName;
     nameChosen_ = !fileName.empty();
     chosenTarget_ = fileName;
-    if (nameChosen_)
-        proposedName_.clear();
     Notify([](TDokumentBeobachter& o) { o.StateChanged(); });
 }
 

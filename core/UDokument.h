@@ -100,6 +100,8 @@ public:
     void SetProposedName(const std::string& base) { proposedName_ = base; }
     // A name proposed for an unnamed document: saving it always asks for the real one.
     void SetProvisionalFileName(const std::string& fileName);
+    // Whether FileName is a real name (chosen, or of a loaded file), not a proposal.
+    bool HasFileName() const { return nameChosen_; }
     bool Changed() const { return changed_; }
     void SetChanged(bool changed);
     const std::string& WordTemplate() const { return wordTemplate_; }

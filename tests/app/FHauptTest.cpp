@@ -446,7 +446,21 @@ TEST_F(FHauptTest, NewTemplateMakesOneFieldPerBookmark)
     EXPECT_EQ(window->Dokument().Title(), "Invoice");
     EXPECT_EQ(window->windowTitle().toStdString(), "Invoice[*]");
     EXPECT_EQ(window->Dokument().FileName(), "");
-    EXPECT_EQ(window->Dokument().SaveRequest(true).FileName, "Invoice.TXL");
+    saveDialog_.Requests.clear();
+    Action(*window, "ACVorlageSpeichern")->trigger();  // cancelled
+    ASSERT_EQ(saveDialog_.Requests.size(), 1u);
+    EXPECT_EQ(saveDialog_.Requests[0].FileName, "Invoice.TXL");
+    EXPECT_EQ(saveDialog_.Requests[0].InitialDir, window->Dokument().FolderSetting("VerzeichnisVorlagen"));
+    // "Yes" to saving at closing saves the new template as a template.
+    meldungen_.Meldungen.clear();
+    meldungen_.Antworten = {mrYes};
+    saveDialog_.Answer = ordner_ / "Invoice.TXL";
+    window->show();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(saveDialog_.Requests.size(), 2u);
+    EXPECT_EQ(saveDialog_.Requests[1].DefaultExt, "TXL");
+    EXPECT_NE(meldungen_.Meldungen.at(0).Text.find("\"Invoice\""), std::string::npos) << "named by its title";
+    EXPECT_TRUE(std::filesystem::exists(ordner_ / "Invoice.TXL"));
     EXPECT_EQ(window->Dokument().WordTemplate(), examples + "Invoice");
     const std::vector<std::string> bookmarks = window->WordSitzung().ListBookmarks(examples + "Invoice").Usable;
     ASSERT_FALSE(bookmarks.empty());
