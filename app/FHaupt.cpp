@@ -300,8 +300,15 @@ void TFMHaupt::FormCreate(const std::vector<std::string>& parameters)
     KeepOnScreen();
     recovery_ = std::make_unique<TWiederherstellung>();
     // Answers a crash kept come before a file named on the command line.
-    if (!OfferRecovery() && parameters.size() == 1)
-        OpenFile(parameters.front());
+    const bool restored = OfferRecovery();
+    if (parameters.size() == 1) {
+        if (!restored)
+            OpenFile(parameters.front());
+        else
+            Log(FormatMsg(
+                TextOrFallback("FMHaupt", "NotOpenedMsg", "\"%s\" was not opened: the restored answers came first."),
+                {PathForDisplay(parameters.front())}));
+    }
     lv_->setFocus();
     if (dokument_.RowCount() > 0)
         SelectRow(0);
@@ -717,8 +724,13 @@ void TFMHaupt::Open()
     OpenFile(fileName);
 }
 
-bool TFMHaupt::OpenFile(const std::string& fileName)
+bool TFMHaupt::OpenFile(const std::string& name)
 {
+    // A name from the command line is relative to where the program started: kept whole,
+    // it still names the file in Open Recent, in a recovery and after a change of folder.
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, ignored).lexically_normal();
+    const std::string fileName = absolute.empty() ? name : absolute.string();
     // A file that cannot be read leaves the window as it was; its message said why.
     if (!dokument_.LoadFile(fileName)) {
         lv_->setFocus();
@@ -934,12 +946,8 @@ void TFMHaupt::NewTemplate()
         return;
     const std::vector<std::string>& bookmarks = listed.Usable;
     dokument_.SetWordTemplate(FileNameAsText(file));
-    dokument_.ClearFields();
-    // A new template: titled after its word template, and without a file until the
-    // first save asks for one.
-    dokument_.SetTitle(FileNameAsText(BaseName(file)));
-    dokument_.SetFileName("");
-    dokument_.SetProposedName(BaseName(file));
+    // Titled after its word template, and without a file until the first save asks.
+    dokument_.StartNewTemplate(FileNameAsText(BaseName(file)), BaseName(file));
     for (const std::string& bookmark : bookmarks) {
         auto field = std::make_unique<TTAFeld>();
         field->ID = bookmark;
@@ -1141,7 +1149,9 @@ void TFMHaupt::ScheduleRecovery()
     if (!recovery_)
         return;
     if (dokument_.Changed()) {
-        recoveryTimer_.start(kRecoveryDelayMs);
+        // Not put off by further changes: a user who keeps typing is kept too.
+        if (!recoveryTimer_.isActive())
+            recoveryTimer_.start(kRecoveryDelayMs);
         return;
     }
     // Saved, or a file opened: nothing is left to recover.
@@ -1149,14 +1159,20 @@ void TFMHaupt::ScheduleRecovery()
     recovery_->Remove();
 }
 
-void TFMHaupt::WriteRecovery()
+bool TFMHaupt::WriteRecovery()
 {
     if (!recovery_ || !dokument_.Changed())
-        return;
-    const std::string error = recovery_->Write(dokument_.RecoveryText(TemplateEditing()));
+        return false;
+    std::string error;
+    try {
+        error = recovery_->Write(dokument_.RecoveryText(TemplateEditing()));
+    } catch (const std::exception& e) {  // runs from a timer: nothing above it would catch
+        error = e.what();
+    }
     // Said once: the user keeps working, and a later write may succeed.
     if (!error.empty() && !std::exchange(recoveryErrorShown_, true))
         Log(PathForDisplay(error));
+    return error.empty();
 }
 
 bool TFMHaupt::OfferRecovery()
@@ -1174,8 +1190,9 @@ bool TFMHaupt::OfferRecovery()
         if (!dokument_.LoadRecovery(orphan, templateEditing))
             continue;  // unreadable: its message was shown, the file stays for a look
         acVorlageBearbeiten_->setChecked(templateEditing);
-        TWiederherstellung::Discard(orphan);
-        WriteRecovery();  // kept at once under this program's name
+        // Kept under this program's name before the old file goes.
+        if (WriteRecovery())
+            TWiederherstellung::Discard(orphan);
         return true;
     }
     return false;

@@ -80,7 +80,7 @@ public:
     void Open();
     // Opens a template or document-data file as Open does after its dialog; a file that
     // cannot be read leaves the window as it was. The list has the focus afterwards.
-    bool OpenFile(const std::string& fileName);
+    bool OpenFile(const std::string& name);
     // "Speichern", and "Yes" to saving before the document goes.
     TSaveResult SaveDocument();
     void EditSelected();
@@ -128,7 +128,8 @@ private:
     // Unsaved answers are written for a recovery a moment after each change, and the
     // recovery file goes once nothing is unsaved.
     void ScheduleRecovery();
-    void WriteRecovery();
+    // False when nothing was written (nothing unsaved, or the write failed: logged once).
+    bool WriteRecovery();
     // Offers the answers of a program that ended without saving; true when restored.
     bool OfferRecovery();
     void StoreWindowState();

@@ -105,7 +105,8 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"FMHaupt", "RecentMenu"},
     {"FMHaupt", "RecentEmpty"},
     {"FMHaupt", "LogPlaceholder"},
-    {"FMHaupt", "RecoveryMsg", 1},  // title and file of the unsaved answers
+    {"FMHaupt", "RecoveryMsg", 1},
+    {"FMHaupt", "NotOpenedMsg", 1},  // file named on the command line  // title and file of the unsaved answers
 
     // Field editor: captions, labels used in messages, messages.
     {"FMEditor", "Caption"},

@@ -158,6 +158,16 @@ void TDokument::SetProvisionalFileName(const std::string& fileName)
     chosenTarget_.clear();
 }
 
+void TDokument::StartNewTemplate(const std::string& title, const std::string& proposedName)
+{
+    ClearFields();
+    SetTitle(title);
+    loadedFrom_.clear();
+    savedTo_.clear();
+    SetFileName("");
+    proposedName_ = proposedName;
+}
+
 void TDokument::UseDocumentDataName()
 {
     fileName_ = DocumentDataName(fileName_);
@@ -631,6 +641,7 @@ std::string TDokument::RecoveryText(bool templateEditing) const
     AddTextElement(*recovery, "NameChosen", TKonf::JaNein(nameChosen_));
     AddTextElement(*recovery, "LoadedFrom", loadedFrom_);
     AddTextElement(*recovery, "SavedTo", savedTo_);
+    AddTextElement(*recovery, "ProposedName", proposedName_);
     AddTextElement(*recovery, "TemplateEditing", TKonf::JaNein(templateEditing));
     return tree->Serialize("\t", true);
 }
@@ -645,7 +656,9 @@ bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
     std::string loadedFrom;
     std::string savedTo;
     std::string editing;
+    std::string proposedName;
     if (content->Recovery) {
+        ChildText(*content->Recovery, "ProposedName", proposedName);
         ChildText(*content->Recovery, "FileName", fileName);
         ChildText(*content->Recovery, "NameChosen", nameChosen);
         ChildText(*content->Recovery, "LoadedFrom", loadedFrom);
@@ -657,6 +670,7 @@ bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
     nameChosen_ = nameChosen == "Ja" && !fileName.empty();
     loadedFrom_ = loadedFrom;
     savedTo_ = savedTo;
+    proposedName_ = proposedName;
     templateEditing = editing == "Ja";
     SetChanged(true);
     return true;

@@ -95,9 +95,9 @@ public:
     // DocumentDataName of the current file: answers given to a template are saved as
     // document data. Saving asks before it replaces another file of that name.
     void UseDocumentDataName();
-    // The base name the save dialog proposes while no name is chosen (a new template is
-    // named after its word template); empty proposes the unnamed file's name.
-    void SetProposedName(const std::string& base) { proposedName_ = base; }
+    // Empties the document for a new template: titled as given, without a file until the
+    // first save asks for one (which proposes proposedName), and owning no file on disk.
+    void StartNewTemplate(const std::string& title, const std::string& proposedName);
     // A name proposed for an unnamed document: saving it always asks for the real one.
     void SetProvisionalFileName(const std::string& fileName);
     // Whether FileName is a real name (chosen, or of a loaded file), not a proposal.

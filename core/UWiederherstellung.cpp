@@ -93,15 +93,23 @@ void TWiederherstellung::Remove()
 std::vector<std::string> TWiederherstellung::Orphans() const
 {
     std::vector<std::pair<fs::file_time_type, std::string>> found;
+    std::vector<std::string> staleLocks;
     std::error_code error;
     for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
         const fs::path path = it->path();
         std::error_code ignored;
+        if (path.extension() == kLockExtension && path.string() != lockFile_ &&
+            !fs::exists(fs::path(path).replace_extension(kExtension), ignored) && !IsHeld(path.string()))
+            staleLocks.push_back(path.string());  // a program that ended with nothing unsaved
         if (path.extension() != kExtension || !it->is_regular_file(ignored) || path.string() == file_)
             continue;
         if (IsHeld(LockFileOf(path.string())))
             continue;
         found.emplace_back(it->last_write_time(ignored), path.string());
+    }
+    for (const std::string& lock : staleLocks) {
+        std::error_code ignored;
+        fs::remove(lock, ignored);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> orphans;

@@ -616,18 +616,15 @@ std::string CrLfLines(const std::string& text)
     return out;
 }
 
-// A date or time typed as text, read by the field's format (or the regional one).
-bool ReadDateTime(const std::string& text, const std::vector<std::string>& patterns, double& value)
+// A date typed as text, read by the pattern.
+bool ReadDateTime(const std::string& text, const std::string& pattern, double& value)
 {
-    for (const std::string& pattern : patterns) {
-        int error = 0;
-        const double read = DTStrToDateTime(text, pattern, error);
-        if (error == 0) {
-            value = read;
-            return true;
-        }
-    }
-    return false;
+    int error = 0;
+    const double read = DTStrToDateTime(text, pattern, error);
+    if (error != 0)
+        return false;
+    value = read;
+    return true;
 }
 
 // The value a CSV cell gives the field, checked by the rule of its answer dialog; the
@@ -642,20 +639,24 @@ std::optional<std::string> CheckValue(const TTAFeld& field, const std::string& u
     TAntwort given{.Text = text};
     switch (field.Type) {
     case ftMemo: given.Text = CrLfLines(text); break;
-    case ftDatum:
-    case ftZeit: {
-        const bool date = field.Type == ftDatum;
-        const std::string keyword = GetText("Basics", date ? "Today" : "Now");
-        const std::vector<std::string> patterns = !field.Format.empty() ? std::vector<std::string>{field.Format}
-            : date                                                      ? std::vector<std::string>{"ddddd"}
-                                                                        : std::vector<std::string>{"tt", "t"};
-        if (text == keyword)
+    case ftDatum: {
+        const std::string pattern = field.Format.empty() ? std::string("ddddd") : field.Format;
+        if (text == GetText("Basics", "Today"))
             given.Value = CurrentDateTime();
-        else if (!ReadDateTime(text, patterns, given.Value))
-            return ConsoleText(Quoted(text) + " is not a " + (date ? "date" : "time") + " of the form " +
-                               Quoted(ExpandFormat(patterns.front())));
-        given.Value = date ? DatePart(given.Value) : TimePart(given.Value);
-        given.Text = date ? field.DateText(given.Value) : field.TimeText(given.Value);
+        else if (!ReadDateTime(text, pattern, given.Value))
+            return ConsoleText(Quoted(text) + " is not a date of the form " + Quoted(ExpandFormat(pattern)));
+        given.Value = DatePart(given.Value);
+        given.Text = field.DateText(given.Value);
+        break;
+    }
+    case ftZeit: {
+        // Read as the time dialog reads what is typed into it.
+        const std::optional<double> time = ReadTypedTime(text, field.Format);
+        if (!time)
+            return ConsoleText(Quoted(text) + " is not a time of the form " +
+                               Quoted(ExpandFormat(field.Format.empty() ? std::string("tt") : field.Format)));
+        given.Value = *time;
+        given.Text = field.TimeText(given.Value);
         break;
     }
     case ftAuswahl:

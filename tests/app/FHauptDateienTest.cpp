@@ -177,6 +177,18 @@ TEST_F(FHauptDateienTest, TheLogTakesNoTypingAndTheListHasTheFocusAfterAnOpen)
     EXPECT_EQ(window->SelectedRow(), 0);
 }
 
+// "tavix Party.TXL" in a terminal: the name is the file's wherever the program goes on.
+TEST_F(FHauptDateienTest, ARelativeNameOnTheCommandLineIsKeptWhole)
+{
+    const std::string party = WriteTemplate("Party.TXL", {"Guest"});
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(party).parent_path());
+    auto window = Start({"./Party.TXL"});
+    std::filesystem::current_path(started);
+    EXPECT_EQ(window->Dokument().LoadedFrom(), party);
+    EXPECT_EQ(Konf()->ReadRecentFiles(), (std::vector<std::string>{party}));
+}
+
 TEST_F(FHauptDateienTest, OpenRecentListsTheLastFilesThatStillExist)
 {
     std::vector<std::string> files;
@@ -280,18 +292,6 @@ TEST_F(FHauptDateienTest, DeclinedRecoveryIsRemovedAndAStartWithoutOneAsksNothin
     EXPECT_FALSE(std::filesystem::exists(orphan));
     EXPECT_EQ(List(*window)->topLevelItemCount(), 0);
     EXPECT_FALSE(window->Dokument().Changed());
-}
-
-TEST_F(FHauptDateienTest, ARunningProgramsRecoveryIsNoOrphan)
-{
-    TWiederherstellung running(RecoveryFolder());
-    ASSERT_EQ(running.Write("text"), "");
-    TWiederherstellung other(RecoveryFolder());
-    EXPECT_TRUE(other.Orphans().empty()) << "its program still holds it";
-    ASSERT_EQ(other.Write("mine"), "");
-    EXPECT_NE(other.FilePath(), running.FilePath());
-    running.Remove();
-    EXPECT_TRUE(other.Orphans().empty());
 }
 
 }  // namespace

@@ -783,4 +783,66 @@ TEST(ExamplesTest, KeywordsOfTheActiveLanguageBecomeTodayAndNow)
     }
 }
 
+// Which files a save may replace without asking: the one the rows came from, the one
+// the user chose, the one last saved to; never another that happens to have the name.
+TEST_F(DokumentTest, ASaveReplacesOnlyTheDocumentsOwnFiles)
+{
+    const std::string own = umgebung.Path("eigen.DXL");
+    FillAllKinds();
+    dialog.answer = own;
+    ASSERT_EQ(doc.SaveFile(true, false), TSaveResult::Saved);  // "Save As" to a new name
+    dialog.requests.clear();
+    doc.FieldEdited(0);
+    EXPECT_EQ(doc.Save(), TSaveResult::Saved) << "then \"Save\" writes it again";
+    EXPECT_TRUE(dialog.requests.empty());
+
+    // Reloaded, its answers go to the document-data folder, where another file waits.
+    ASSERT_TRUE(doc.LoadFile(own));
+    EXPECT_TRUE(doc.MayReplace(own));
+    doc.UseDocumentDataName();
+    const std::string other = doc.FileName();
+    WriteBytes(other, "fremd");
+    WriteBytes(other.substr(0, other.rfind('/') + 1) + "eigen (2).DXL", "auch fremd");
+    EXPECT_FALSE(doc.MayReplace(other));
+    doc.FieldEdited(0);
+    dialog.answer.clear();
+    EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].FileName, "eigen (3).DXL") << "the first free number";
+    EXPECT_EQ(ReadBytes(other), "fremd");
+}
+
+TEST_F(DokumentTest, ARecoveryRestoresTheAnswersWhereTheyBelong)
+{
+    FillAllKinds();
+    const std::string own = umgebung.Path("eigen.DXL");
+    dialog.answer = own;
+    ASSERT_EQ(doc.SaveFile(true, false), TSaveResult::Saved);
+    doc.Field(0)->Answer = "ungespeichert";
+    doc.FieldEdited(0);
+    const std::string recovery = umgebung.Path("recovery.DXL");
+    WriteBytes(recovery, doc.RecoveryText(true));
+    EXPECT_EQ(TDokument::RecoveryName(recovery), "\"" + doc.Title() + "\", " + own);
+
+    TDokument restored;
+    restored.ApplyLanguage();
+    bool editing = false;
+    ASSERT_TRUE(restored.LoadRecovery(recovery, editing));
+    EXPECT_TRUE(editing);
+    EXPECT_TRUE(restored.Changed());
+    EXPECT_EQ(restored.FileName(), own);
+    EXPECT_TRUE(restored.HasFileName());
+    EXPECT_TRUE(restored.MayReplace(own)) << "it was saved there before the crash";
+    EXPECT_EQ(restored.FileText(), doc.FileText()) << "nothing of the recovery goes into the file";
+
+    // A new template keeps the name its first save proposes.
+    doc.StartNewTemplate("Brief", "Brief");
+    doc.NewField(-1);
+    WriteBytes(recovery, doc.RecoveryText(true));
+    ASSERT_TRUE(restored.LoadRecovery(recovery, editing));
+    EXPECT_FALSE(restored.HasFileName());
+    EXPECT_FALSE(restored.MayReplace(own)) << "a new template owns no file";
+    EXPECT_EQ(restored.SaveRequest(true).FileName, "Brief.TXL");
+}
+
 }  // namespace

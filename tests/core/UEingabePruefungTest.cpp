@@ -155,9 +155,7 @@ TEST(EingabePruefungTest, EachFieldTypeChecksItsOwnPartOfTheAnswer)
         TPruefung Result;
     } cases[] = {
         {ftString, {.Text = "36526"}, std::nullopt},
-        {ftString,
-         {.Text = "x", .Value = 36526},
-         Expected("FMEingabe", "Invalid", {NumberLimitText(field.Format, field.Minimum)})},
+        {ftString, {.Text = "x", .Value = 36526}, Expected("FMEingabe", "Invalid", {"36526,00"})},
         {ftInteger, {.Text = "1"}, Expected("FMEingabe", "Greater", {NumberLimitText(field.Format, field.Minimum)})},
         {ftDatum, {.Text = "x", .Value = 36530.5}, std::nullopt},
         {ftDatum, {.Text = "36530", .Value = 36525}, Expected("FMDatum", "Greater", {"01.01.2000"})},

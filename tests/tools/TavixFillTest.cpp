@@ -301,6 +301,34 @@ TEST_F(TavixFillTest, CsvNumbersTakeEitherDecimalSeparator)
     EXPECT_EQ(BookmarkText(Work("aus/Preis 1.docx"), "Preis"), "12,50") << "the answer as the table has it";
 }
 
+// A time from a table is read as the time dialog reads a typed one.
+TEST_F(TavixFillTest, CsvTimesAreReadAsTheDialogReadsThem)
+{
+    TDokument dokument;
+    dokument.SetWordTemplate(WriteWordTemplate("Termin", {"Beginn", "Ende"}));
+    for (const auto& [id, format] : {std::pair<std::string, std::string>{"Beginn", "hh:nn \"Uhr\""},
+                                     std::pair<std::string, std::string>{"Ende", "h:nn am/pm"}}) {
+        auto field = std::make_unique<TTAFeld>();
+        field->ID = id;
+        field->SetTypeName("Zeit");
+        field->Format = format;
+        dokument.InsertField(-1, std::move(field));
+    }
+    const std::string questionnaire = ordner_ / "daten/Termin.TXL";
+    WriteBytes(questionnaire, dokument.FileText());
+    WriteBytes(Work("rows.csv"), "Beginn,Ende\r\n21:15,9:30 AM\r\n21:15 Uhr,12:05 am\r\n25:00,9:30\r\n");
+    const TLauf lauf = Run({"--csv", "rows.csv", questionnaire, "-o", "aus"});
+    EXPECT_EQ(OutputLines(lauf.Out), (std::vector<std::string>{"aus/Termin 1.docx", "aus/Termin 2.docx"}));
+    const std::vector<std::string> errors = OutputLines(lauf.Err);
+    ASSERT_EQ(errors.size(), 3u) << lauf.Err;
+    EXPECT_EQ(errors[0].rfind("tavix-fill: rows.csv:4: row 3, field \"Beginn\": \"25:00\" is not a time", 0), 0u);
+    EXPECT_EQ(errors[1].rfind("tavix-fill: rows.csv:4: row 3, field \"Ende\": \"9:30\" is not a time", 0), 0u);
+    EXPECT_EQ(BookmarkText(Work("aus/Termin 1.docx"), "Beginn"), "21:15 Uhr");
+    EXPECT_EQ(BookmarkText(Work("aus/Termin 1.docx"), "Ende"), "9:30 am");
+    EXPECT_EQ(BookmarkText(Work("aus/Termin 2.docx"), "Beginn"), "21:15 Uhr");
+    EXPECT_EQ(BookmarkText(Work("aus/Termin 2.docx"), "Ende"), "12:05 am");
+}
+
 TEST_F(TavixFillTest, ABadCsvFileOrHeaderWritesNothing)
 {
     const std::string questionnaire = WriteQuestionnaire("Brief.TXL", WriteWordTemplate("Brief", kFields));
