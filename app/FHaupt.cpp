@@ -1178,6 +1178,10 @@ bool TFMHaupt::WriteRecovery()
 bool TFMHaupt::OfferRecovery()
 {
     for (const std::string& orphan : recovery_->Orphans()) {
+        // Another program starting now may be asking about it already.
+        const std::unique_ptr<TFd> held = TWiederherstellung::Hold(orphan);
+        if (!held)
+            continue;
         const std::string question =
             FormatMsg(TextOrFallback("FMHaupt", "RecoveryMsg",
                                      "Tavix ended before the changes were saved (%s). Do you want to restore them?"),

@@ -128,6 +128,19 @@ void TKonf::Load()
     xKonf_ = std::move(tree);
 }
 
+void TKonf::Refresh()
+{
+    // Quietly: a file that cannot be read now keeps the settings read before.
+    std::string text;
+    if (!IsFile(path_) || !ReadTextLines(path_, text))
+        return;
+    try {
+        if (std::unique_ptr<TXBaum> tree = TXParser::Read(text).Tree)
+            xKonf_ = std::move(tree);
+    } catch (const std::exception&) {
+    }
+}
+
 std::string TKonf::Save()
 {
     if (!xKonf_)
@@ -287,6 +300,7 @@ TWindowState TKonf::ReadWindowState(const std::string& listName)
 
 void TKonf::WriteWindowState(const std::string& listName, const TWindowState& state)
 {
+    Refresh();
     if (!Open(listName))
         return;
     const std::pair<const char*, std::string> values[] = {
@@ -320,6 +334,7 @@ std::vector<std::string> TKonf::ReadColumns(const std::string& listName)
 
 void TKonf::WriteColumns(const std::string& listName, std::vector<std::string> columns)
 {
+    Refresh();
     if (!Open(listName))
         return;
     int index = -1;
@@ -344,6 +359,7 @@ std::string TKonf::GetLanguage()
 
 void TKonf::SetLanguage(const std::string& name)
 {
+    Refresh();
     if (!Open(kVorgaben))
         return;
     int index = -1;
@@ -366,6 +382,7 @@ std::string TKonf::GetDefault(const std::string& key)
 
 void TKonf::SetDefault(const std::string& key, const std::string& value)
 {
+    Refresh();
     if (!Open(kVorgaben))
         return;
     int index = -1;
@@ -393,6 +410,7 @@ std::vector<std::string> TKonf::ReadRecentFiles()
 
 void TKonf::WriteRecentFiles(const std::vector<std::string>& files)
 {
+    Refresh();
     EnsureList(kZuletzt);
     if (!Open(kZuletzt))
         return;

@@ -96,6 +96,9 @@ public:
 
     // Reads the file again; a missing or unparsable file leaves the store without a tree.
     void Load();
+    // Reads the file again before a change is written, so that a change another running
+    // program wrote meanwhile is kept; a file that cannot be read now changes nothing.
+    void Refresh();
     // Writes the tree to the file (atomically); the error text, empty on success.
     [[nodiscard]] std::string Save();
 

@@ -118,6 +118,14 @@ std::vector<std::string> TWiederherstellung::Orphans() const
     return orphans;
 }
 
+std::unique_ptr<TFd> TWiederherstellung::Hold(const std::string& orphan)
+{
+    auto lock = std::make_unique<TFd>(::open(LockFileOf(orphan).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock->Valid() || ::flock(lock->Get(), LOCK_EX | LOCK_NB) != 0)
+        return nullptr;
+    return lock;
+}
+
 void TWiederherstellung::Discard(const std::string& path)
 {
     std::error_code ignored;

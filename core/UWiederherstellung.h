@@ -8,6 +8,7 @@
 // by a program that ended without saving: the next start offers to restore it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
 
     // Recovery files that no running program holds, newest first.
     std::vector<std::string> Orphans() const;
+    // Takes the lock of a recovery file left by another program, so that no other
+    // program starting now offers it too; null when one already does.
+    static std::unique_ptr<TFd> Hold(const std::string& orphan);
     // Removes a recovery file left by another program, once restored or declined.
     static void Discard(const std::string& path);
 

@@ -269,6 +269,24 @@ TEST_F(KonfTest, ValuesAreEscapedAndComeBackNormalized)
     EXPECT_EQ(konf.GetDefault("C"), "line break");
 }
 
+// Two programs at once: what one writes survives the other's next change, and the list
+// of recent files is added to a file of an older version that has none.
+TEST_F(KonfTest, ChangesOfAnotherRunningProgramAreKept)
+{
+    WriteConfig(Standard());
+    TKonf first(Path());
+    TKonf second(Path());
+    first.AddRecentFile("/a/Eins.TXL");
+    second.SetDefault("VerzeichnisWord", "/vorlagen");
+    second.AddRecentFile("/a/Zwei.DXL");
+    first.SetLanguage("ENGLISH");
+    TKonf reader(Path());
+    EXPECT_EQ(reader.GetDefault("VerzeichnisWord"), "/vorlagen");
+    EXPECT_EQ(reader.GetLanguage(), "ENGLISH");
+    EXPECT_EQ(reader.ReadRecentFiles(), (std::vector<std::string>{"/a/Zwei.DXL", "/a/Eins.TXL"}));
+    EXPECT_TRUE(meldungen.Meldungen.empty());
+}
+
 TEST_F(KonfTest, WritingAMissingListFailsSilentlyAndReloads)
 {
     WriteConfig(Standard());

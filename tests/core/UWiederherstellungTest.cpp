@@ -33,6 +33,13 @@ TEST(WiederherstellungTest, OnlyFilesNoRunningProgramHoldsAreOrphansNewestFirst)
     ASSERT_EQ(running.Write("running"), "");
     TWiederherstellung starting(folder);
     EXPECT_EQ(starting.Orphans(), (std::vector<std::string>{newer, older})) << "the running one is nobody's orphan";
+    // Offered by one starting program, it is no orphan for another starting with it.
+    {
+        const std::unique_ptr<TFd> held = TWiederherstellung::Hold(newer);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(TWiederherstellung::Hold(newer), nullptr);
+        EXPECT_EQ(starting.Orphans(), (std::vector<std::string>{older}));
+    }
     TWiederherstellung::Discard(newer);
     EXPECT_FALSE(fs::exists(newer));
     EXPECT_FALSE(fs::exists(folder + "101.lock"));
