@@ -13,12 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD=${FUZZ_BUILD:-build-fuzz}  # another folder lets a campaign run beside CI
-TARGETS=(xparser datumzeit datum_rundreise dokument sprache konfig word_paket word_teil csv_leser)
+TARGETS=(xparser datumzeit datum_rundreise zeit_eingabe dokument sprache konfig word_paket word_teil csv_leser)
 
 dictionaries() {  # the dictionary files of a target
   case "$1" in
     xparser) echo xml ;;
-    datumzeit | datum_rundreise) echo datum ;;
+    datumzeit | datum_rundreise | zeit_eingabe) echo datum ;;
     dokument) echo xml dokument ;;
     sprache) echo xml sprache ;;
     konfig) echo xml konfig ;;

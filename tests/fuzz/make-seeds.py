@@ -85,6 +85,16 @@ write("datumzeit", "value", bytes([1]) + b"dd.mm.yyyy hh:nn\0\0" + bytes([0, 0, 
 for i in range(8):
     write("datum_rundreise", f"seed{i}", bytes((i * 37 + k * 11) % 256 for k in range(24)))
 
+# Typed times: locale byte, pattern byte (an index into the target's list, or 255 and a
+# pattern NUL), then the text as typed.
+typed = [
+    (0, 4, "21:15"), (0, 4, "21:15 Uhr"), (1, 5, "9:30 AM"), (1, 5, "12:05 am"), (1, 6, "9:30 pm"),
+    (0, 1, "25:00"), (0, 0, "23:59:59"), (1, 9, "5:30 PM"), (3, 8, "1.05 nachm"), (0, 12, "um 07:45"),
+    (0, 1, "Now"), (1, 255, "h:nn:ss a/p\x009:05:01 p"), (0, 13, "23:59:59.999"), (2, 3, "abc"),
+]
+for i, (locale, choice, text) in enumerate(typed):
+    write("zeit_eingabe", f"seed{i:02}", bytes([locale, choice]) + text.encode("latin-1"))
+
 csv = [
     "ID,Name,Datum\r\n1,Anna,24.12.2026\r\n",
     "\ufeffName,Notiz\r\n\"Meier, Jörg\",\"Zeile 1\r\nZeile 2\"\r\n",
