@@ -104,6 +104,11 @@ public:
         if (TableLocalName(cell) == "table-cell")
             cell.append_child(T.P.c_str());
     }
+    // A frame's text box (prefix "draw:" as the files write it).
+    bool IsTextFrame(pugi::xml_node node) const override
+    {
+        return node.type() == pugi::node_element && std::string_view(node.name()) == "draw:text-box";
+    }
 
 private:
     // The local name of an element of the table namespace (prefix "table:" as the files

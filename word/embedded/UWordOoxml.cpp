@@ -163,12 +163,13 @@ struct TWNames {
         , TrPr(w + "trPr")
         , TblPrEx(w + "tblPrEx")
         , TcPr(w + "tcPr")
+        , TxbxContent(w + "txbxContent")
     {
     }
     std::string P, R, RPr, PPr, T, Br, Tab, BookmarkStart, BookmarkEnd, CommentStart, CommentEnd, PermStart, PermEnd,
         FldSimple, FldChar, InstrText, FldData, SectPr, PPrChange, Ins, Del, MoveFrom, MoveTo, RPrChange, UpdateFields,
         Name, Id, Instr, FldCharType, ColFirst, ColLast, Val, FfData, CheckBox, Checked, DdList, Result, ListEntry, Tbl,
-        Tr, Tc, TblPr, TblGrid, TrPr, TblPrEx, TcPr;
+        Tr, Tc, TblPr, TblGrid, TrPr, TblPrEx, TcPr, TxbxContent;
 };
 
 bool Is(pugi::xml_node node, const std::string& name)
@@ -228,6 +229,7 @@ public:
         return Is(node, W.TblPr) || Is(node, W.TblGrid) || Is(node, W.TrPr) || Is(node, W.TblPrEx) || Is(node, W.TcPr);
     }
     void AddEmptyParagraph(pugi::xml_node cell) const override { cell.append_child(W.P.c_str()); }
+    bool IsTextFrame(pugi::xml_node node) const override { return Is(node, W.TxbxContent); }
 
 private:
     const TWNames& W;
@@ -716,9 +718,11 @@ std::string TOoxmlContent::Fill(const std::string& name, const std::vector<TText
 
 namespace {
 
+// The first paragraph after the node within its text box, if it lies in one.
 pugi::xml_node FirstParagraphAfter(pugi::xml_node node, const TStoryRules& rules)
 {
-    for (node = NextInOrder(node); node; node = NextInOrder(node))
+    const pugi::xml_node frame = TextFrameOf(node, rules);
+    for (node = NextInOrder(node); node && (!frame || IsAncestorOf(frame, node)); node = NextInOrder(node))
         if (rules.IsParagraph(node))
             return node;
     return {};

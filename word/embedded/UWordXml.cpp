@@ -218,7 +218,9 @@ bool IsUsablePrefix(std::string_view prefix)
     const auto nameStart = [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
     };
-    const auto nameChar = [&](unsigned char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    const auto nameChar = [&](unsigned char c) {
+        return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    };
     return !prefix.empty() && nameStart(static_cast<unsigned char>(prefix.front())) &&
         std::all_of(prefix.begin(), prefix.end(), [&](char c) { return nameChar(static_cast<unsigned char>(c)); });
 }
@@ -288,8 +290,18 @@ bool Precedes(pugi::xml_node a, pugi::xml_node b)
 
 pugi::xml_node ParagraphOf(pugi::xml_node node, const TStoryRules& rules)
 {
-    for (; node; node = node.parent())
+    // A marker between the paragraphs of a text box belongs to none of them, and not to
+    // the paragraph that anchors the box either.
+    for (; node && !rules.IsTextFrame(node); node = node.parent())
         if (rules.IsParagraph(node))
+            return node;
+    return {};
+}
+
+pugi::xml_node TextFrameOf(pugi::xml_node node, const TStoryRules& rules)
+{
+    for (node = node.parent(); node; node = node.parent())
+        if (rules.IsTextFrame(node))
             return node;
     return {};
 }

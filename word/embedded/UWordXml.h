@@ -71,13 +71,19 @@ public:
     virtual bool IsTableProperties(pugi::xml_node node) const = 0;
     // Gives a cell whose content was removed the paragraph every cell holds.
     virtual void AddEmptyParagraph(pugi::xml_node cell) const = 0;
+    // The content of a text box or frame: a story of its own, although it stands inside
+    // the paragraph that anchors the box.
+    virtual bool IsTextFrame(pugi::xml_node node) const = 0;
 };
 
 // Called for every marker node that is destroyed with the content around it.
 using TMarkerRemoved = std::function<void(pugi::xml_node marker)>;
 
-// The innermost paragraph around node (node itself when it is one); null if none.
+// The innermost paragraph around node (node itself when it is one) within its text box
+// or frame, if it lies in one; null if none.
 pugi::xml_node ParagraphOf(pugi::xml_node node, const TStoryRules& rules);
+// The text box or frame content the node lies in; null in the story's own text.
+pugi::xml_node TextFrameOf(pugi::xml_node node, const TStoryRules& rules);
 
 // The answer as the pieces a story is built from: text (UTF-8), manual line breaks
 // (vertical tab, CR LF, CR, LF) and tabs. Other control characters cannot stand in XML

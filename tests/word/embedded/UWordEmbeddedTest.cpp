@@ -422,6 +422,48 @@ TEST(WordEmbeddedDocx, BookmarksAcrossCellsRowsAndTablesLeaveValidTables)
     EXPECT_NE(error.find("text box"), std::string::npos) << error;
 }
 
+// A bookmark whose end follows its paragraph's end inside a table cell, as Word writes it
+// for a whole cell, is filled wherever the table stands: in the body, in a footer, and in
+// a text box of a header, whose content is a story of its own inside the paragraph that
+// anchors the box. So is one whose start stands before the paragraph there.
+TEST(WordEmbeddedDocx, ABookmarkAroundACellsParagraphIsFilledInEveryStory)
+{
+    const std::string cell = "<w:tbl><w:tblGrid/><w:tr><w:tc>" + P(R("Name")) + "</w:tc><w:tc>" +
+        P(BS(7, "Cell") + R("x")) + BE(7) + "</w:tc></w:tr></w:tbl>";
+    const std::string startOutside =
+        "<w:tbl><w:tblGrid/><w:tr><w:tc>" + BS(8, "Before") + P(R("y")) + BE(8) + "</w:tc></w:tr></w:tbl>";
+    const auto inTextBox = [](const std::string& content) {
+        return P(R("Logo ") + "<w:r><w:drawing><wps:txbx><w:txbxContent>" + content + P("") +
+                 "</w:txbxContent></wps:txbx></w:drawing></w:r>");
+    };
+    struct TPlace {
+        const char* Label;
+        std::string TDocxLayout::*Story;
+        std::function<std::string(const std::string&)> Wrap;
+        const char* Part;
+    };
+    const TPlace places[] = {
+        {"body", &TDocxLayout::Body, [](const std::string& c) { return c + P(""); }, "word/document.xml"},
+        {"footer", &TDocxLayout::Footer, [](const std::string& c) { return c + P(""); }, "word/footer1.xml"},
+        {"text box in a header", &TDocxLayout::Header, inTextBox, "word/header1.xml"},
+        {"text box in the body", &TDocxLayout::Body, inTextBox, "word/document.xml"},
+    };
+    for (const TPlace& place : places) {
+        SCOPED_TRACE(place.Label);
+        TDocxLayout layout;
+        layout.*place.Story = place.Wrap(cell + startOutside);
+        if (place.Story != &TDocxLayout::Body)
+            layout.Body = P("");
+        auto doc = Load(MakeDocx(layout));
+        EXPECT_EQ(doc->FillBookmark("Cell", "Answer"), "");
+        EXPECT_EQ(doc->FillBookmark("Before", "Other"), "");
+        const std::string xml = PartOf(Bytes(*doc), place.Part);
+        EXPECT_EQ(DocxBookmarkText(xml, "Cell"), "Answer");
+        EXPECT_EQ(DocxBookmarkText(xml, "Before"), "Other");
+        EXPECT_EQ(Count(xml, "//w:tc[not(w:p)]"), 0u) << "every cell holds a paragraph";
+    }
+}
+
 TEST(WordEmbeddedDocx, HeadersFootersAndFootnotesAreFilled)
 {
     TDocxLayout layout;
@@ -540,8 +582,9 @@ TEST(WordEmbeddedDocx, UpdateFieldsWritesNoUnreadablePrefix)
     const auto package = TWordPackage::Open(MakeDocx(layout), error);
     ASSERT_TRUE(package) << error;
     for (const std::string& extra : {std::string(), " xmlns:w=\"" + std::string(kW) + "\""}) {
-        package->Put("word/settings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                                          "<w:settings xmlns:1=\"" +
+        package->Put("word/settings.xml",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                     "<w:settings xmlns:1=\"" +
                          std::string(kW) + "\"" + extra + "><w:compat/></w:settings>");
         const TPackageBytes template_ = package->Write();
         ASSERT_TRUE(template_) << template_.Error;
