@@ -189,6 +189,29 @@ TEST_F(FHauptDateienTest, ARelativeNameOnTheCommandLineIsKeptWhole)
     EXPECT_EQ(Konf()->ReadRecentFiles(), (std::vector<std::string>{party}));
 }
 
+// The keys run their commands in the shown window, as a user presses them.
+TEST_F(FHauptDateienTest, TheStandardKeysRunTheirCommands)
+{
+    auto window = Start({WriteTemplate("Keys.TXL", {"A", "B"})});
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(List(*window), Qt::Key_F2);
+    EXPECT_EQ(feldDialoge_.Answers, 1) << "F2 answers the selected question";
+    QTest::keyClick(List(*window), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->Dokument().Changed()) << "Ctrl+S saved";
+    QTest::keyClick(List(*window), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(openRequests_.size(), 1u) << "Ctrl+O asked for a file";
+    QTest::keyClick(List(*window), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(saveDialog_.Requests.size(), 1u) << "Ctrl+Shift+S asked for a name";
+    Action(*window, "ACVorlageBearbeiten")->setChecked(true);
+    QTest::keyClick(List(*window), Qt::Key_F2);
+    EXPECT_EQ(feldDialoge_.Definitions, 1) << "F2 edits the field in template editing";
+    meldungen_.Antworten = {mrNo};  // the changed field is not kept
+    QTest::keyClick(List(*window), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible()) << "Ctrl+Q closed the window";
+}
+
 TEST_F(FHauptDateienTest, OpenRecentListsTheLastFilesThatStillExist)
 {
     std::vector<std::string> files;
