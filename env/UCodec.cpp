@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "env/UUnicode.h"
+
 namespace {
 
 // The characters of the bytes 0x80..0x9F; the undefined bytes keep their C1 control.
@@ -25,58 +27,6 @@ int ByteOf(char32_t codePoint)
         if (HighControls[i] == codePoint)
             return 0x80 + i;
     return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes one character at offset; length receives the bytes it spans (for malformed
-// input: the lead byte and the continuation bytes that were still acceptable).
-bool DecodeUtf8(std::string_view text, std::size_t offset, char32_t& codePoint, std::size_t& length)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(offset);
-    length = 1;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return true;
-    }
-    std::size_t count = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        count = 1;
-        codePoint = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        count = 2;
-        codePoint = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        count = 3;
-        codePoint = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return false;
-    }
-    for (std::size_t i = 1; i <= count; ++i) {
-        if (offset + i >= text.size() || (byte(offset + i) & 0xC0) != 0x80)
-            return false;
-        codePoint = (codePoint << 6) | (byte(offset + i) & 0x3F);
-        length = i + 1;
-    }
-    // Overlong forms, UTF-16 surrogates and values beyond Unicode are not UTF-8.
-    return codePoint >= minimum && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
 }
 
 }  // namespace
