@@ -111,11 +111,14 @@ void TKonf::Load()
     std::unique_ptr<TXBaum> tree;
     std::string message;
     try {
-        std::string text;
-        if (!ReadTextLines(path_, text)) {
+        std::string bytes;
+        TDateiText text;
+        if (!ReadTextLines(path_, bytes)) {
             message = AnalyseError(std::string(kKonfigurationsDatei) + " cannot be read");
+        } else if (!(text = DecodeFileText(std::move(bytes)))) {
+            message = AnalyseError(std::string(kKonfigurationsDatei) + ", " + text.Error);
         } else {
-            tree = TXParser::Read(text).Tree;
+            tree = TXParser::Read(text.Text).Tree;
             if (!tree)
                 message = AnalyseError(kKonfigurationsDatei);
         }
@@ -131,11 +134,14 @@ void TKonf::Load()
 void TKonf::Refresh()
 {
     // Quietly: a file that cannot be read now keeps the settings read before.
-    std::string text;
-    if (!IsFile(path_) || !ReadTextLines(path_, text))
+    std::string bytes;
+    if (!IsFile(path_) || !ReadTextLines(path_, bytes))
+        return;
+    const TDateiText text = DecodeFileText(std::move(bytes));
+    if (!text)
         return;
     try {
-        if (std::unique_ptr<TXBaum> tree = TXParser::Read(text).Tree)
+        if (std::unique_ptr<TXBaum> tree = TXParser::Read(text.Text).Tree)
             xKonf_ = std::move(tree);
     } catch (const std::exception&) {
     }
@@ -147,7 +153,8 @@ std::string TKonf::Save()
         return "Error while saving. XKonf";
     try {
         // Every line ends in CR LF, also a lone CR or LF inside a value.
-        return WriteFileAtomic(path_, ToCrLfLines(xKonf_->Serialize("\t", true)));
+        // Written in the encoding its declaration names, as it was read.
+        return WriteFileAtomic(path_, EncodeFileText(ToCrLfLines(xKonf_->Serialize("\t", true))));
     } catch (const std::exception& e) {
         return e.what();
     }

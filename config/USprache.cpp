@@ -199,9 +199,11 @@ void TSprache::Load(const std::string& fileName)
         return;
     }
     std::unique_ptr<TXBaum> tree;
-    std::string text;
-    if (ReadTextLines(path, text))
-        tree = TXParser::Read(text).Tree;
+    std::string bytes;
+    if (ReadTextLines(path, bytes)) {
+        if (const TDateiText text = DecodeFileText(std::move(bytes)))
+            tree = TXParser::Read(text.Text).Tree;
+    }
     if (!tree)
         MsgDlg("Error found while analysing \"" + fileName + "\"", TMsgKind::Error, {TMsgButton::OK});
     tree_ = std::move(tree);

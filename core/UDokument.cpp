@@ -317,7 +317,13 @@ bool TDokument::ReadFileText(const std::string& path, std::string& text) const
         return false;
     }
     // Files the program wrote are CR LF lines already; only others need converting.
-    text = crLfLines ? std::move(bytes) : ToCrLfLines(bytes);
+    TDateiText decoded = DecodeFileText(crLfLines ? std::move(bytes) : ToCrLfLines(bytes));
+    if (!decoded) {
+        ShowError(FormatMsg(TextOrFallback("FMHaupt", "NotATemplateMsg", "\"%s\" is not a readable template: %s"),
+                            {shown, decoded.Error}));
+        return false;
+    }
+    text = std::move(decoded.Text);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "env/UCodec.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 #include "env/UUnicode.h"
 
@@ -123,4 +125,74 @@ std::string PathForDisplay(const std::string& path)
     }
     cleaned.append(path, at, std::string::npos);
     return Utf8ToWindows1252(cleaned, text) ? text : cleaned;
+}
+
+namespace {
+
+// The value of the declaration's encoding pseudo-attribute; empty without one.
+std::string_view DeclaredEncodingName(std::string_view bytes)
+{
+    if (!bytes.starts_with("<?xml"))
+        return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    at = declaration.find_first_not_of(" \t\r\n", at + 8);
+    if (at == std::string_view::npos || declaration[at] != '=')
+        return {};
+    at = declaration.find_first_not_of(" \t\r\n", at + 1);
+    if (at == std::string_view::npos || (declaration[at] != '"' && declaration[at] != '\''))
+        return {};
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    return end == std::string_view::npos ? std::string_view() : declaration.substr(at + 1, end - at - 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// "line L, column C" of a byte offset; columns count characters.
+std::string PlaceOf(std::string_view text, std::size_t offset)
+{
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t begin = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t column = 1 + Utf8Length(before.substr(begin));
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+TDateiKodierung DeclaredEncoding(std::string_view bytes)
+{
+    const std::string_view name = DeclaredEncodingName(bytes);
+    return EqualsNoCase(name, "UTF-8") || EqualsNoCase(name, "UTF8") ? TDateiKodierung::Utf8
+                                                                     : TDateiKodierung::Windows1252;
+}
+
+TDateiText DecodeFileText(std::string bytes)
+{
+    if (DeclaredEncoding(bytes) != TDateiKodierung::Utf8)
+        return {std::move(bytes), {}};
+    std::vector<TCodecProblem> problems;
+    std::string text;
+    if (Utf8ToWindows1252(bytes, text, &problems))
+        return {std::move(text), {}};
+    const TCodecProblem& first = problems.front();
+    char character[16];
+    std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(first.CodePoint));
+    return {{},
+            PlaceOf(bytes, first.Offset) +
+                (first.Malformed ? ": the bytes are no UTF-8"
+                                 : std::string(": the character ") + character + " cannot be held")};
+}
+
+std::string EncodeFileText(std::string text)
+{
+    return DeclaredEncoding(text) == TDateiKodierung::Utf8 ? Windows1252ToUtf8(text) : std::move(text);
 }

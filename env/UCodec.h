@@ -54,3 +54,26 @@ std::vector<std::string> FileNameCandidates(const std::string& text);
 // typed into the file by hand in the file's declared single-byte encoding: a value that
 // is no UTF-8 is such text and is converted.
 std::string SettingPathOnDisk(const std::string& stored);
+
+// The encodings a file of the program's XML formats (templates, document data,
+// KONFIGURATION.XML, language files) may be in.
+enum class TDateiKodierung { Windows1252, Utf8 };
+
+// The encoding the XML declaration at the start of the bytes names: "UTF-8" (any letter
+// case) is UTF-8; "ISO-8859-1", "windows-1252", any other name or no declaration at all
+// is read as Windows-1252, as every file of earlier versions was.
+TDateiKodierung DeclaredEncoding(std::string_view bytes);
+
+struct [[nodiscard]] TDateiText {
+    std::string Text;
+    std::string Error;  // empty on success; else where in the file and why
+    explicit operator bool() const { return Error.empty(); }
+};
+
+// A file's text as the program holds text: a Windows-1252 file as it is, a UTF-8 file
+// converted. A byte sequence that is no UTF-8, or a character the text cannot hold, is
+// an error that names its line and column (in characters); nothing is replaced.
+TDateiText DecodeFileText(std::string bytes);
+// The bytes to write for a text serialized with its declaration: converted to UTF-8
+// when the declaration names UTF-8, else as it is.
+std::string EncodeFileText(std::string text);

@@ -287,6 +287,25 @@ TEST_F(KonfTest, ChangesOfAnotherRunningProgramAreKept)
     EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 
+// A settings file in UTF-8 reads by its declaration; written again, it is the
+// single-byte file of every other version, since all its characters fit.
+TEST_F(KonfTest, AUtf8SettingsFileIsReadByItsDeclaration)
+{
+    WriteConfig("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Konfiguration>\r\n\t<Vorgaben>\r\n\t\t<E Name=\"A\">"
+                "\r\n\t\t\t<Info>A</Info>\r\n\t\t\t<Wert>J\xC3\xBCrgen</Wert>\r\n\t\t</E>\r\n\t</Vorgaben>\r\n"
+                "</Konfiguration>\r\n");
+    TKonf konf(Path());
+    EXPECT_EQ(konf.GetDefault("A"), "J\xFCrgen");
+    konf.SetDefault("B", "M\xFCller");
+    const std::string written = ReadBytes(Path());
+    EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"", 0), 0u) << written;
+    EXPECT_NE(written.find("J\xFCrgen"), std::string::npos) << written;
+    TKonf again(Path());
+    EXPECT_EQ(again.GetDefault("A"), "J\xFCrgen");
+    EXPECT_EQ(again.GetDefault("B"), "M\xFCller");
+    EXPECT_TRUE(meldungen.Meldungen.empty());
+}
+
 TEST_F(KonfTest, WritingAMissingListFailsSilentlyAndReloads)
 {
     WriteConfig(Standard());

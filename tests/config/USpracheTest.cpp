@@ -98,6 +98,21 @@ TEST_F(SpracheTest, AFileNamedInAnotherLetterCaseIsLoaded)
     EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 
+// A language file written in UTF-8 says so in its declaration and reads like the others.
+TEST_F(SpracheTest, AUtf8LanguageFileIsReadByItsDeclaration)
+{
+    WriteBytes(dir / "UTF8.SPR",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Sprache><Basics>"
+               "<Open>\xC3\x96" "ffnen</Open></Basics></Sprache>\r\n");
+    TSprache sprache(dir.Path());
+    sprache.Load("UTF8.SPR");
+    EXPECT_TRUE(sprache.Loaded());
+    EXPECT_EQ(sprache.GetText("Basics", "Open"),
+              "\xD6"
+              "ffnen");
+    EXPECT_TRUE(meldungen.Meldungen.empty());
+}
+
 TEST_F(SpracheTest, UnparsableFileDropsEveryText)
 {
     Write("ENGLISH.SPR", "\t<Basics>\r\n\t\t<Cancel>Cancel</Cancel>\r\n\t</Basics>\r\n");

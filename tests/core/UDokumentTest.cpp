@@ -845,4 +845,26 @@ TEST_F(DokumentTest, ARecoveryRestoresTheAnswersWhereTheyBelong)
     EXPECT_EQ(restored.SaveRequest(true).FileName, "Brief.TXL");
 }
 
+// A template written in UTF-8 by another program reads by its declaration; one whose
+// bytes are no UTF-8 is refused with the place, and the document stays as it was.
+TEST_F(DokumentTest, AUtf8TemplateIsReadByItsDeclaration)
+{
+    const std::string path = umgebung.Path("utf8.TXL");
+    WriteBytes(path,
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dialog><Title>Gr\xC3\xBC\xC3\x9F"
+               "e</Title><Field><ID>Name</ID><Default>M\xC3\xBCller</Default></Field></Dialog>\r\n");
+    ASSERT_TRUE(doc.LoadFile(path));
+    EXPECT_EQ(doc.Title(),
+              "Gr\xFC\xDF"
+              "e");
+    EXPECT_EQ(doc.Field(0)->Answer, "M\xFCller");
+    const std::string broken = umgebung.Path("kaputt-utf8.TXL");
+    WriteBytes(broken, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dialog><Title>M\xFCller</Title></Dialog>");
+    EXPECT_FALSE(doc.LoadFile(broken));
+    ASSERT_EQ(Meldungen().size(), 1u);
+    EXPECT_NE(Meldungen()[0].Text.find("line 2, column 17: the bytes are no UTF-8"), std::string::npos)
+        << Meldungen()[0].Text;
+    EXPECT_EQ(doc.Field(0)->Answer, "M\xFCller");
+}
+
 }  // namespace

@@ -117,4 +117,39 @@ TEST(UCodec, FileNamesShowAsSingleByteText)
         EXPECT_EQ(PathForDisplay(path), shown) << path;
 }
 
+// Files are read by their declaration: only "UTF-8" is UTF-8; every other name, and no
+// declaration, is the Windows-1252 of all files of earlier versions.
+TEST(UCodec, FilesAreReadByTheirDeclaration)
+{
+    const struct {
+        std::string Bytes;
+        std::string Text;   // as the program holds it
+        std::string Error;  // empty: read
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<a>M\xFCller</a>", "", ""},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>", "", ""},
+        {"<a>M\xFCller</a>", "", ""},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xFC</a>", "", ""},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>M\xC3\xBCller \xE2\x82\xAC</a>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>M\xFCller \x80</a>", ""},
+        {"<?xml version='1.0' encoding = 'utf-8'?><a>\xC3\xA4</a>",
+         "<?xml version='1.0' encoding = 'utf-8'?><a>\xE4</a>", ""},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA4\xC3\xA4 \xFC</a>", "",
+         "line 2, column 7: the bytes are no UTF-8"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n\xC5\x81\xC3\xB3"
+         "d\xC5\xBA</a>",
+         "", "line 3, column 1: the character U+0141 cannot be held"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        const TDateiText read = DecodeFileText(c.Bytes);
+        EXPECT_EQ(read.Error, c.Error);
+        if (c.Error.empty()) {
+            const std::string expected = c.Text.empty() ? c.Bytes : c.Text;
+            EXPECT_EQ(read.Text, expected);
+            EXPECT_EQ(EncodeFileText(read.Text), c.Bytes) << "written back as it was read";
+        }
+    }
+}
+
 }  // namespace
