@@ -33,6 +33,14 @@ void ShowError(const std::string& text)
     MsgDlg(text, TMsgKind::Error, kOk);
 }
 
+// Why a file is no template: its encoding or its XML, said in the interface language
+// around the reason.
+std::string NotATemplateText(const std::string& shownPath, const std::string& reason)
+{
+    return FormatMsg(TextOrFallback("FMHaupt", "NotATemplateMsg", "\"%s\" is not a readable template: %s"),
+                     {shownPath, reason});
+}
+
 // Bytes XML cannot carry at all (not even as a character reference): the C0 controls
 // other than tab, line feed and carriage return.
 bool IsUnstorableByte(char c)
@@ -319,8 +327,7 @@ bool TDokument::ReadFileText(const std::string& path, std::string& text) const
     // Files the program wrote are CR LF lines already; only others need converting.
     TDateiText decoded = DecodeFileText(crLfLines ? std::move(bytes) : ToCrLfLines(bytes));
     if (!decoded) {
-        ShowError(FormatMsg(TextOrFallback("FMHaupt", "NotATemplateMsg", "\"%s\" is not a readable template: %s"),
-                            {shown, decoded.Error}));
+        ShowError(NotATemplateText(shown, decoded.Error));
         return false;
     }
     text = std::move(decoded.Text);
@@ -346,8 +353,7 @@ std::optional<TDokument::TInhalt> TDokument::ReadContentOf(const std::string& pa
         TXParseResult parsed = TXParser::Read(text);
         std::string().swap(text);
         if (!parsed) {
-            ShowError(FormatMsg(TextOrFallback("FMHaupt", "NotATemplateMsg", "\"%s\" is not a readable template: %s"),
-                                {PathForDisplay(path), parsed.ErrorText}));
+            ShowError(NotATemplateText(PathForDisplay(path), parsed.ErrorText));
             return std::nullopt;
         }
         TInhalt content;

@@ -261,9 +261,8 @@ std::vector<std::string> MarkerSpellings(const std::string& text, const TZeitMus
 
 std::optional<double> ReadExactly(const std::string& text, const std::string& pattern)
 {
-    int error = 0;
-    const double value = DTStrToDateTime(text, pattern, error);
-    return error == 0 ? std::optional<double>(TimePart(value)) : std::nullopt;
+    const std::optional<double> value = DTTryStrToDateTime(text, pattern);
+    return value ? std::optional<double>(TimePart(*value)) : std::nullopt;
 }
 
 // The engine refuses 12 AM, yet the 12-hour clock (and so the dialog) writes the hour

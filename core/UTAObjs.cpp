@@ -35,12 +35,10 @@ bool TryRead(const std::string& text, const std::string& pattern, double& value)
 {
     if (pattern.empty())
         return false;
-    int error = 0;
-    const double read = DTStrToDateTime(text, pattern, error);
-    if (error != 0)
-        return false;
-    value = read;
-    return true;
+    const std::optional<double> read = DTTryStrToDateTime(text, pattern);
+    if (read)
+        value = *read;
+    return read.has_value();
 }
 
 // The time of day of a value, encoded afresh: subtracting the whole days instead would

@@ -733,6 +733,13 @@ double DTStrToDateTime(const std::string& text, const std::string& pattern, int&
     }
 }
 
+std::optional<double> DTTryStrToDateTime(const std::string& text, const std::string& pattern) noexcept
+{
+    int error = 0;
+    const double value = DTStrToDateTime(text, pattern, error);
+    return error == 0 ? std::optional<double>(value) : std::nullopt;
+}
+
 std::string DTFormatDateTime(const std::string& pattern, double value)
 {
     TDateTimeParts parts;

@@ -38,6 +38,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ inline constexpr int DTMaxLength = 1000;
 // Checks text against pattern. On success error is 0 and the value is returned; on
 // any failure error is non-zero and 0.0 is returned. Never throws.
 double DTStrToDateTime(const std::string& text, const std::string& pattern, int& error) noexcept;
+// The value of text read by pattern, where DTStrToDateTime takes it; nothing otherwise.
+std::optional<double> DTTryStrToDateTime(const std::string& text, const std::string& pattern) noexcept;
 
 // Writes value by pattern. A value that is not a date of the years 1..9999 (NaN,
 // infinities, out of range) gives an empty text.

@@ -616,17 +616,6 @@ std::string CrLfLines(const std::string& text)
     return out;
 }
 
-// A date typed as text, read by the pattern.
-bool ReadDateTime(const std::string& text, const std::string& pattern, double& value)
-{
-    int error = 0;
-    const double read = DTStrToDateTime(text, pattern, error);
-    if (error != 0)
-        return false;
-    value = read;
-    return true;
-}
-
 // The value a CSV cell gives the field, checked by the rule of its answer dialog; the
 // problem (UTF-8) when it is refused. What a dialog offers to pick (a date, an entry) is
 // read off the text first; a one-line edit cannot take a line break.
@@ -641,11 +630,11 @@ std::optional<std::string> CheckValue(const TTAFeld& field, const std::string& u
     case ftMemo: given.Text = CrLfLines(text); break;
     case ftDatum: {
         const std::string pattern = field.Format.empty() ? std::string("ddddd") : field.Format;
-        if (text == GetText("Basics", "Today"))
-            given.Value = CurrentDateTime();
-        else if (!ReadDateTime(text, pattern, given.Value))
+        const std::optional<double> date =
+            text == GetText("Basics", "Today") ? CurrentDateTime() : DTTryStrToDateTime(text, pattern);
+        if (!date)
             return ConsoleText(Quoted(text) + " is not a date of the form " + Quoted(ExpandFormat(pattern)));
-        given.Value = DatePart(given.Value);
+        given.Value = DatePart(*date);
         given.Text = field.DateText(given.Value);
         break;
     }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -51,35 +52,32 @@ bool Save(QWidget* widget, const QString& file)
     return true;
 }
 
-// Opens the answer dialog of the selected row, pictures it and closes it again.
-bool PictureAnswerDialog(TFMHaupt& window, const QString& file)
+// Runs show, pictures the modal dialog it shows once that has settled (delay in
+// milliseconds; a file dialog reads its folder first) and closes it: Cancel.
+bool PictureModal(int delay, const QString& file, const std::function<void()>& show)
 {
     bool saved = false;
-    QTimer::singleShot(400, [&] {
+    QTimer::singleShot(delay, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         Settle();
         saved = Save(dialog, file);
         if (dialog)
             dialog->close();
     });
-    window.EditSelected();
+    show();
     return saved;
 }
 
-// Runs the window's command and pictures the dialog it shows once it has settled (a
-// file dialog reads its folder first), then closes it.
+// Opens the answer dialog of the selected row, pictures it and closes it again.
+bool PictureAnswerDialog(TFMHaupt& window, const QString& file)
+{
+    return PictureModal(400, file, [&] { window.EditSelected(); });
+}
+
+// Runs the window's command and pictures the dialog it shows, then closes it.
 bool PictureDialogOf(TFMHaupt& window, const char* action, const QString& file)
 {
-    bool saved = false;
-    QTimer::singleShot(800, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        Settle();
-        saved = Save(dialog, file);
-        if (dialog)
-            dialog->reject();
-    });
-    window.findChild<QAction*>(action)->trigger();
-    return saved;
+    return PictureModal(800, file, [&] { window.findChild<QAction*>(action)->trigger(); });
 }
 
 // The help window on the first-steps page, once it has drawn its pictures.
@@ -145,16 +143,8 @@ bool PictureRecoveryQuestion(const std::string& recoveryText, const QString& fil
     QDir().mkpath(QString::fromLocal8Bit(folder.c_str()));
     if (!WriteFileAtomic(folder + "1.DXL", recoveryText).empty())
         return false;
-    bool saved = false;
-    QTimer::singleShot(600, [&] {
-        QWidget* question = QApplication::activeModalWidget();
-        Settle();
-        saved = Save(question, file);
-        if (question)
-            question->close();  // not restored: the file goes
-    });
-    TFMHaupt window(std::vector<std::string>{});
-    return saved;
+    // Not restored: the file goes.
+    return PictureModal(600, file, [] { TFMHaupt window(std::vector<std::string>{}); });
 }
 
 // Answers that make the pictured document look like one in use, by field ID.
