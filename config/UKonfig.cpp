@@ -102,49 +102,50 @@ std::string TKonf::DefaultPath()
     return UserDataFolder() + kKonfigurationsDatei;
 }
 
+// The file's tree; null with the reason in message when it cannot be read.
+std::unique_ptr<TXBaum> TKonf::ReadTree(std::string& message) const
+{
+    try {
+        std::string bytes;
+        if (!ReadTextLines(path_, bytes)) {
+            message = AnalyseError(std::string(kKonfigurationsDatei) + " cannot be read");
+            return nullptr;
+        }
+        const TDateiText text = DecodeFileText(std::move(bytes));
+        if (!text) {
+            message = AnalyseError(std::string(kKonfigurationsDatei) + ", " + text.Error);
+            return nullptr;
+        }
+        std::unique_ptr<TXBaum> tree = TXParser::Read(text.Text).Tree;
+        if (!tree)
+            message = AnalyseError(kKonfigurationsDatei);
+        return tree;
+    } catch (const std::exception& e) {
+        message = AnalyseError(std::string(kKonfigurationsDatei) + " " + e.what());
+        return nullptr;
+    }
+}
+
 void TKonf::Load()
 {
     if (!IsFile(path_)) {
         StockMessage("Not found :\r\n\"" + PathForDisplay(path_) + "\"", TStockIcon::Information);
         return;
     }
-    std::unique_ptr<TXBaum> tree;
     std::string message;
-    try {
-        std::string bytes;
-        TDateiText text;
-        if (!ReadTextLines(path_, bytes)) {
-            message = AnalyseError(std::string(kKonfigurationsDatei) + " cannot be read");
-        } else if (!(text = DecodeFileText(std::move(bytes)))) {
-            message = AnalyseError(std::string(kKonfigurationsDatei) + ", " + text.Error);
-        } else {
-            tree = TXParser::Read(text.Text).Tree;
-            if (!tree)
-                message = AnalyseError(kKonfigurationsDatei);
-        }
-    } catch (const std::exception& e) {
-        tree.reset();
-        message = AnalyseError(std::string(kKonfigurationsDatei) + " " + e.what());
-    }
+    xKonf_ = ReadTree(message);
     if (!message.empty())
         StockMessage(message, TStockIcon::Error);
-    xKonf_ = std::move(tree);
 }
 
 void TKonf::Refresh()
 {
     // Quietly: a file that cannot be read now keeps the settings read before.
-    std::string bytes;
-    if (!IsFile(path_) || !ReadTextLines(path_, bytes))
+    std::string ignored;
+    if (!IsFile(path_))
         return;
-    const TDateiText text = DecodeFileText(std::move(bytes));
-    if (!text)
-        return;
-    try {
-        if (std::unique_ptr<TXBaum> tree = TXParser::Read(text.Text).Tree)
-            xKonf_ = std::move(tree);
-    } catch (const std::exception&) {
-    }
+    if (std::unique_ptr<TXBaum> tree = ReadTree(ignored))
+        xKonf_ = std::move(tree);
 }
 
 std::string TKonf::Save()

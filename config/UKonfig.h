@@ -123,6 +123,7 @@ public:
 private:
     // Opens the list, returns false when that failed (then nothing is to be closed).
     bool Open(const std::string& name);
+    std::unique_ptr<TXBaum> ReadTree(std::string& message) const;
     // Adds an empty list of the name to the document element when it has none.
     void EnsureList(const std::string& name);
     void Close(bool save);
