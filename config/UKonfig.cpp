@@ -432,6 +432,7 @@ void TKonf::AddRecentFile(const std::string& path)
 {
     if (path.empty())
         return;
+    Refresh();  // the files another running program added stay in the list
     std::vector<std::string> files = ReadRecentFiles();
     std::erase(files, path);
     files.insert(files.begin(), path);

@@ -280,10 +280,14 @@ TEST_F(KonfTest, ChangesOfAnotherRunningProgramAreKept)
     second.SetDefault("VerzeichnisWord", "/vorlagen");
     second.AddRecentFile("/a/Zwei.DXL");
     first.SetLanguage("ENGLISH");
+    TKonf third(Path());  // its copy of the file is older than the next change of first
+    first.AddRecentFile("/a/Drei.TXL");
+    third.AddRecentFile("/a/Vier.TXL");
     TKonf reader(Path());
     EXPECT_EQ(reader.GetDefault("VerzeichnisWord"), "/vorlagen");
     EXPECT_EQ(reader.GetLanguage(), "ENGLISH");
-    EXPECT_EQ(reader.ReadRecentFiles(), (std::vector<std::string>{"/a/Zwei.DXL", "/a/Eins.TXL"}));
+    EXPECT_EQ(reader.ReadRecentFiles(),
+              (std::vector<std::string>{"/a/Vier.TXL", "/a/Drei.TXL", "/a/Zwei.DXL", "/a/Eins.TXL"}));
     EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 
