@@ -33,7 +33,8 @@ public:
     // This program's recovery file (it may not exist yet).
     const std::string& FilePath() const { return file_; }
 
-    // Recovery files that no running program holds, newest first.
+    // Recovery files that no running program holds, newest first. Lock files of programs
+    // that ended with nothing unsaved are removed on the way.
     std::vector<std::string> Orphans() const;
     // Takes the lock of a recovery file left by another program, so that no other
     // program starting now offers it too; null when one already does.

@@ -1,10 +1,10 @@
 #include "env/UCodec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "env/UUnicode.h"
+#include "env/VControl.h"
 
 namespace {
 
@@ -148,13 +148,6 @@ std::string_view DeclaredEncodingName(std::string_view bytes)
     return end == std::string_view::npos ? std::string_view() : declaration.substr(at + 1, end - at - 1);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // "line L, column C" of a byte offset; columns count characters.
 std::string PlaceOf(std::string_view text, std::size_t offset)
 {
@@ -170,9 +163,8 @@ std::string PlaceOf(std::string_view text, std::size_t offset)
 
 TDateiKodierung DeclaredEncoding(std::string_view bytes)
 {
-    const std::string_view name = DeclaredEncodingName(bytes);
-    return EqualsNoCase(name, "UTF-8") || EqualsNoCase(name, "UTF8") ? TDateiKodierung::Utf8
-                                                                     : TDateiKodierung::Windows1252;
+    const std::string name = LowerAscii(std::string(DeclaredEncodingName(bytes)));
+    return name == "utf-8" || name == "utf8" ? TDateiKodierung::Utf8 : TDateiKodierung::Windows1252;
 }
 
 TDateiText DecodeFileText(std::string bytes)
