@@ -944,7 +944,7 @@ void TFMHaupt::NewTemplate()
     const TWordSitzung::TBookmarkListe listed = word_->ListBookmarks(file);
     if (!listed.Ok)
         return;
-    const std::vector<std::string>& bookmarks = listed.Usable;
+    const std::vector<std::string>& bookmarks = listed.Names;
     dokument_.SetWordTemplate(FileNameAsText(file));
     // Titled after its word template, and without a file until the first save asks.
     dokument_.StartNewTemplate(FileNameAsText(BaseName(file)), BaseName(file));
@@ -998,8 +998,8 @@ void TFMHaupt::ChooseFolderSetting(const std::string& key)
                                                           : "WordTemplateDir";
     std::string path = dokument_.FolderSetting(key);
     switch (ChooseFolder(Text(captionKey), path, GetText("Basics", "Default"))) {
-    case kFolderChosen: konf_->SetDefault(key, path); break;
-    case kFolderExtra: konf_->SetDefault(key, dokument_.DefaultFolder(key)); break;
+    case kFolderChosen: konf_->SetDefault(key, FileNameAsText(path)); break;
+    case kFolderExtra: konf_->SetDefault(key, FileNameAsText(dokument_.DefaultFolder(key))); break;
     default: break;
     }
     ReportSettingsError();

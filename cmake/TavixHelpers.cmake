@@ -43,8 +43,8 @@ set(TAVIX_COPYRIGHT_YEARS "2026")
 # Gives the program file its version information (read back by TVInfos::Lesen).
 function(tavix_embed_version target program)
   set(TAVIX_PROGRAM_FILE ${program})
-  # \xA9 is the copyright sign in the program's single-byte text.
-  set(TAVIX_COPYRIGHT "\\xA9 ${TAVIX_COPYRIGHT_YEARS} The Tavix developers")
+  # \xC2\xA9 is the copyright sign in UTF-8, the program's text.
+  set(TAVIX_COPYRIGHT "\\xC2\\xA9 ${TAVIX_COPYRIGHT_YEARS} The Tavix developers")
   list(JOIN TAVIX_CONTACT_LINES "\\n" TAVIX_CONTACT)
   set(output ${CMAKE_BINARY_DIR}/generated/${target}_VersionInfo.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.cpp.in ${output} @ONLY)

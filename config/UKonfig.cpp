@@ -410,7 +410,7 @@ std::vector<std::string> TKonf::ReadRecentFiles()
         if (!v)
             break;
         if (!v->Wert.empty())
-            files.push_back(v->Wert);
+            files.push_back(FileNameFromText(v->Wert));
     }
     Close(false);
     return files;
@@ -424,7 +424,8 @@ void TKonf::WriteRecentFiles(const std::vector<std::string>& files)
         return;
     konfWerte_->Clear();
     for (std::size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i)
-        konfWerte_->Add(std::make_unique<TKonfWert>(kDatei + std::to_string(i), "Recently used file", files[i]));
+        konfWerte_->Add(
+            std::make_unique<TKonfWert>(kDatei + std::to_string(i), "Recently used file", FileNameAsText(files[i])));
     Close(true);
 }
 

@@ -14,7 +14,6 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"Basics", "Today"},
     {"Basics", "Now"},
     {"Basics", "FileNotFound", 1},      // path
-    {"Basics", "NotRepresentable", 1},  // the characters the file cannot hold
     {"Basics", "CannotOpen", 1},        // path
     {"Basics", "NoDialogMsg"},
     {"Basics", "Help"},
@@ -82,7 +81,6 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"FMHaupt", "QuestionWTemplate"},
     {"FMHaupt", "TemplateNotFoundMsg", 1},  // .dot file
     {"FMHaupt", "TextmarkeMsg", 1},         // bookmark name
-    {"FMHaupt", "UnusableBookmarkMsg", 1},  // bookmark name
     {"FMHaupt", "Document"},
     {"FMHaupt", "DocumentWrittenMsg", 1},  // the document file written
     {"FMHaupt", "TemplateDir"},

@@ -301,7 +301,7 @@ bool TDokument::ReadFileText(const std::string& path, std::string& text) const
         ShowError(FormatMsg(GetText("Basics", "FileNotFound"), {PathForDisplay(path)}));
         return false;
     }
-    const std::string shown = PathForDisplay(path);  // messages are single-byte text
+    const std::string shown = PathForDisplay(path);
     const std::string notText = FormatMsg(
         TextOrFallback("FMHaupt", "FileNotTextMsg", "The file \"%s\" is not a text file and cannot be opened."),
         {shown});
@@ -496,7 +496,7 @@ std::unique_ptr<TXBaum> TDokument::BuildTree() const
 // CR LF, so the serialized tree is the file's CR LF lines as it stands.
 std::string TDokument::FileText() const
 {
-    return BuildTree()->Serialize("\t", true);
+    return EncodeFileText(BuildTree()->Serialize("\t", true));
 }
 
 std::size_t TDokument::FindUnstorable(const std::string& text)
@@ -649,13 +649,13 @@ std::string TDokument::RecoveryText(bool templateEditing) const
 {
     const std::unique_ptr<TXBaum> tree = BuildTree();
     TXElement* recovery = tree->DocEl()->AddElement(-1, kRecoveryElement, "");
-    AddTextElement(*recovery, "FileName", fileName_);
+    AddTextElement(*recovery, "FileName", FileNameAsText(fileName_));
     AddTextElement(*recovery, "NameChosen", TKonf::JaNein(nameChosen_));
-    AddTextElement(*recovery, "LoadedFrom", loadedFrom_);
-    AddTextElement(*recovery, "SavedTo", savedTo_);
-    AddTextElement(*recovery, "ProposedName", proposedName_);
+    AddTextElement(*recovery, "LoadedFrom", FileNameAsText(loadedFrom_));
+    AddTextElement(*recovery, "SavedTo", FileNameAsText(savedTo_));
+    AddTextElement(*recovery, "ProposedName", FileNameAsText(proposedName_));
     AddTextElement(*recovery, "TemplateEditing", TKonf::JaNein(templateEditing));
-    return tree->Serialize("\t", true);
+    return EncodeFileText(tree->Serialize("\t", true));
 }
 
 bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
@@ -677,12 +677,12 @@ bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
         ChildText(*content->Recovery, "SavedTo", savedTo);
         ChildText(*content->Recovery, "TemplateEditing", editing);
     }
-    TakeOver(*content, fileName);
+    TakeOver(*content, FileNameFromText(fileName));
     // The answers were never saved: they stay a change, to be saved where they belong.
     nameChosen_ = nameChosen == "Ja" && !fileName.empty();
-    loadedFrom_ = loadedFrom;
-    savedTo_ = savedTo;
-    proposedName_ = proposedName;
+    loadedFrom_ = FileNameFromText(loadedFrom);
+    savedTo_ = FileNameFromText(savedTo);
+    proposedName_ = FileNameFromText(proposedName);
     templateEditing = editing == "Ja";
     SetChanged(true);
     return true;
@@ -691,7 +691,8 @@ bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
 std::string TDokument::RecoveryName(const std::string& path)
 {
     TFileBytes file = ReadFileBytes(path, kMaxTemplateBytes);
-    TXParseResult parsed = file ? TXParser::Read(file.Bytes) : TXParseResult{};
+    const TDateiText text = file ? DecodeFileText(std::move(file.Bytes)) : TDateiText{{}, "unreadable"};
+    TXParseResult parsed = text ? TXParser::Read(text.Text) : TXParseResult{};
     TXElement* docEl = parsed ? parsed.Tree->DocEl() : nullptr;
     if (!docEl)
         return PathForDisplay(path);
@@ -700,7 +701,7 @@ std::string TDokument::RecoveryName(const std::string& path)
     ChildText(*docEl, "Title", title);
     if (TXElement* recovery = docEl->Children.FindFirst(kRecoveryElement, true))
         ChildText(*recovery, "FileName", fileName);
-    return fileName.empty() ? title : "\"" + title + "\", " + PathForDisplay(fileName);
+    return fileName.empty() ? title : "\"" + title + "\", " + fileName;
 }
 
 std::string TDokument::DocumentDataName(const std::string& name) const
@@ -724,7 +725,7 @@ std::string TDokument::DefaultFolder(const std::string& key) const
 
 std::string TDokument::FolderSetting(const std::string& key) const
 {
-    std::string folder = Konf() ? SettingPathOnDisk(Konf()->GetDefault(key)) : std::string();
+    std::string folder = Konf() ? FileNameFromText(Konf()->GetDefault(key)) : std::string();
     if (IsBlankText(folder))
         folder = DefaultFolder(key);
     if (!folder.empty() && folder.back() != '/')

@@ -5,6 +5,7 @@
 #include "core/UZahlen.h"
 #include "datetime/UClock.h"
 #include "datetime/UDatumzeit.h"
+#include "env/UUnicode.h"
 #include "env/VControl.h"
 
 namespace {
@@ -150,7 +151,7 @@ void CheckDateTimeLimits(TPruefer& check, const TEditorEingabe& input)
 
 int CharacterCount(const std::string& text)
 {
-    return static_cast<int>(text.size());
+    return static_cast<int>(Utf8Length(text));
 }
 
 int LineCount(const std::string& text)

@@ -40,7 +40,7 @@ void WriteEditorInput(const TEditorEingabe& input, TTAFeld& working);
 // types with a format.
 TEditorEingabe EditorInputOf(const TTAFeld& field);
 
-// The characters of a text counted as the file holds it (a line break is CR LF, two).
+// The characters of a text, whatever their script; a line break is CR LF, two.
 int CharacterCount(const std::string& text);
 // The lines of a text; an empty last line is not counted.
 int LineCount(const std::string& text);

@@ -8,7 +8,7 @@
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"
 #include "datetime/UDatumzeit.h"
-#include "env/UCodec.h"
+#include "env/UUnicode.h"
 #include "env/VControl.h"
 
 namespace {
@@ -28,8 +28,6 @@ const char* Fallback(const std::string& section, const std::string& key)
 {
     if (section == "FMZeit" && key == "Invalid")
         return "Please enter the time in the form \"%s\".";
-    if (section == "Basics" && key == "NotRepresentable")
-        return "The text contains characters that cannot be stored in the file (%s). Please replace them.";
     return nullptr;
 }
 
@@ -70,37 +68,6 @@ TPruefung CheckLimits(const char* section, double part, double minimum, double m
     if (HasUpperLimit(maximum) && part > maximum)
         return Meldung(section, "Smaller", {limitText(format, maximum)});
     return std::nullopt;
-}
-
-// Lower case of a Windows-1252 byte: ASCII, the Latin-1 letters and the few letters of
-// 0x80..0x9F that have a case partner.
-unsigned char Fold(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A: return 0x9A;  // S with caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z with caron
-    case 0x9F: return 0xFF;  // Y with diaeresis
-    default: return c;
-    }
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Fold(static_cast<unsigned char>(x)) == Fold(static_cast<unsigned char>(y));
-           });
-}
-
-std::string CodePointName(char32_t codePoint)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
-    return buffer;
 }
 
 }  // namespace
@@ -220,12 +187,13 @@ TZeitMuster AnalysePattern(const std::string& pattern)
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && EqualIgnoringCaseUtf8(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() &&
+        EqualIgnoringCaseUtf8(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 // The text framed by the pattern's literal text as the pattern spells it: a frame left
@@ -252,7 +220,7 @@ std::vector<std::string> MarkerSpellings(const std::string& text, const TZeitMus
             continue;
         for (std::size_t at = 0; at + marker.size() <= text.size(); ++at) {
             const std::string typed = text.substr(at, marker.size());
-            if (typed != marker && EqualIgnoringCase(typed, marker))
+            if (typed != marker && EqualIgnoringCaseUtf8(typed, marker))
                 texts.push_back(std::string(text).replace(at, marker.size(), marker));
         }
     }
@@ -299,7 +267,7 @@ std::optional<double> ReadByPattern(const std::string& text, const std::string& 
 
 std::optional<double> ReadTypedTime(const std::string& text, const std::string& format)
 {
-    if (EqualIgnoringCase(Trimmed(text), GetText("Basics", "Now")))
+    if (EqualIgnoringCaseUtf8(Trimmed(text), GetText("Basics", "Now")))
         return TimePart(CurrentDateTime());
     const std::vector<std::string> patterns =
         format.empty() ? std::vector<std::string>{"tt", "t"} : std::vector<std::string>{format};
@@ -312,7 +280,7 @@ std::optional<double> ReadTypedTime(const std::string& text, const std::string& 
 int FindChoice(const std::vector<std::string>& values, const std::string& answer)
 {
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (EqualIgnoringCase(values[i], answer))
+        if (EqualIgnoringCaseUtf8(values[i], answer))
             return static_cast<int>(i);
     return -1;
 }
@@ -322,25 +290,6 @@ TPruefung CheckChoiceInput(int index, int count)
     if (index >= 0 && index < count)
         return std::nullopt;
     return Meldung("FMListbox", "Select", {}, TMsgKind::Error);
-}
-
-TPruefung CheckRepresentable(std::string_view utf8)
-{
-    const std::vector<TCodecProblem> problems = FindUnrepresentable(utf8);
-    if (problems.empty())
-        return std::nullopt;
-    std::vector<char32_t> seen;
-    std::string names;
-    for (const TCodecProblem& problem : problems) {
-        const char32_t codePoint = problem.Malformed ? char32_t{0xFFFD} : problem.CodePoint;
-        if (std::find(seen.begin(), seen.end(), codePoint) != seen.end())
-            continue;
-        seen.push_back(codePoint);
-        if (!names.empty())
-            names += ", ";
-        names += CodePointName(codePoint);
-    }
-    return Meldung("Basics", "NotRepresentable", {names}, TMsgKind::Error);
 }
 
 TAntwortRegeln RulesOf(const TTAFeld& field)

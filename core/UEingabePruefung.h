@@ -73,8 +73,8 @@ double TimePart(double value);
 
 // --- Choices ("FMListbox") -------------------------------------------------------
 
-// The first value equal to answer, ignoring letter case (of Windows-1252 letters); -1
-// when there is none.
+// The first value equal to answer, ignoring letter case (of the letters of any script);
+// -1 when there is none.
 int FindChoice(const std::vector<std::string>& values, const std::string& answer);
 // A chosen index must name an entry ("Select", an error).
 TPruefung CheckChoiceInput(int index, int count);
@@ -106,8 +106,3 @@ struct TAntwort {
 // longer answer that comes from a file is kept.
 TPruefung CheckAnswer(const TAntwortRegeln& rules, const TAntwort& answer);
 
-// --- Typed text ------------------------------------------------------------------
-
-// Text typed in UTF-8 must fit the single-byte file encoding. Refused with "Basics"
-// "NotRepresentable" (an error) naming the characters as "U+XXXX", each once.
-TPruefung CheckRepresentable(std::string_view utf8);

@@ -21,7 +21,7 @@ enum class TFeldHilfeArt {
 // (folders are no help files; links count by what they point to).
 std::string FieldHelpFile(const std::string& entry, const std::string& folder);
 
-// The kind of the entry (single-byte text; the file system is asked in UTF-8).
+// The kind of the entry (the template's text), found as FieldHelpFile finds it.
 TFeldHilfeArt ClassifyFieldHelp(const std::string& entry, const std::string& folder = {});
 
 // Whether the existing file at path (UTF-8) would run when opened, judged by what a

@@ -4,7 +4,7 @@
 // The identifier is also the name of the word-processor bookmark that receives the
 // answer. Limits are doubles with sentinels for "none"; for date fields they are whole
 // days since 30 December 1899, for time fields the fraction of a day. All texts are
-// single-byte Windows-1252 text.
+// UTF-8.
 //
 // Fields never show dialogs themselves: EditAnswer and EditDefinition hand the field to
 // the installed TFeldDialoge (the Qt program installs its dialogs, tests a fake).

@@ -3,6 +3,7 @@
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"
 #include "datetime/ULocale.h"
+#include "env/UUnicode.h"
 #include "env/VControl.h"
 
 #include <cstdio>
@@ -20,20 +21,27 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Up to count characters of text from the 1-based position; empty beyond the end.
-std::string Slice(const std::string& text, int position, std::size_t count)
+// Positions are 1-based byte offsets into the UTF-8 text; widths count characters.
+
+// Up to count characters of text from the position; empty beyond the end.
+std::string_view Slice(const std::string& text, int position, std::size_t count)
 {
     if (position < 1 || static_cast<std::size_t>(position) > text.size())
         return {};
-    return text.substr(static_cast<std::size_t>(position) - 1, count);
+    return Utf8Prefix(std::string_view(text).substr(static_cast<std::size_t>(position) - 1), count);
 }
 
-// The position after expected when text holds it at the 1-based position, else the
-// position negated.
+// Whether text holds expected at the position.
+bool HoldsAt(const std::string& text, int position, const std::string& expected)
+{
+    return position >= 1 && text.compare(static_cast<std::size_t>(position) - 1, expected.size(), expected) == 0;
+}
+
+// The position after expected when text holds it at the position, else the position
+// negated.
 int MatchLiteral(const std::string& text, int position, const std::string& expected)
 {
-    return Slice(text, position, expected.size()) == expected ? position + static_cast<int>(expected.size())
-                                                              : -position;
+    return HoldsAt(text, position, expected) ? position + static_cast<int>(expected.size()) : -position;
 }
 
 // The whole text as a decimal integer with optional leading blanks and one sign; -1
@@ -47,7 +55,7 @@ int ParseInteger(const std::string& text)
 // Reads width characters as one integer (see ParseInteger).
 int ReadFixed(const std::string& text, int position, int width)
 {
-    return ParseInteger(Slice(text, position, static_cast<std::size_t>(width)));
+    return ParseInteger(std::string(Slice(text, position, static_cast<std::size_t>(width))));
 }
 
 // Reads a run of 1..maxDigits digits; false when the run is empty or too long.
@@ -88,10 +96,10 @@ int MatchName(const std::array<std::string, N>& names, const std::string& text, 
               int& advance)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        const std::size_t length = width > 0 ? width : names[i].size();
-        if (names[i].empty() || Slice(text, position, length) != names[i])
+        const bool fits = width > 0 ? Slice(text, position, width) == names[i] : HoldsAt(text, position, names[i]);
+        if (names[i].empty() || !fits)
             continue;
-        advance = static_cast<int>(length);
+        advance = static_cast<int>(names[i].size());
         return static_cast<int>(i);
     }
     return -1;
@@ -342,9 +350,9 @@ int HourOfDay(int hour, const TDTAmPm* marker)
 int DTStrToDateTimeSteps(const std::string& text, const std::string& pattern, double& value)
 {
     int result = 0;
-    if (pattern.empty() || pattern.size() > DTMaxLength)
+    if (pattern.empty() || Utf8Length(pattern) > static_cast<std::size_t>(DTMaxLength))
         result = DTErrPatternLength;
-    if (text.empty() || text.size() > DTMaxLength)
+    if (text.empty() || Utf8Length(text) > static_cast<std::size_t>(DTMaxLength))
         result = DTErrTextLength;
     if (result != 0)
         return result;

@@ -49,19 +49,18 @@ bool IsAscii(const std::string& text)
     return true;
 }
 
-// The text in Windows-1252, or nothing when the codeset is unknown or a character has
-// no Windows-1252 form.
-std::optional<std::string> ToWindows1252(const std::string& text, const std::string& codeset)
+// The text in UTF-8, or nothing when the codeset is unknown or the text is not in it.
+std::optional<std::string> ToUtf8(const std::string& text, const std::string& codeset)
 {
     if (IsAscii(text))
         return text;
     if (codeset.empty())
         return std::nullopt;
-    iconv_t cd = iconv_open("WINDOWS-1252", codeset.c_str());
+    iconv_t cd = iconv_open("UTF-8", codeset.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
     std::string input = text;
-    std::string output(text.size() + 4, '\0');  // never longer than the input
+    std::string output(4 * text.size() + 4, '\0');  // a byte gives at most four
     char* in = input.data();
     size_t inLeft = input.size();
     char* out = output.data();
@@ -75,12 +74,12 @@ std::optional<std::string> ToWindows1252(const std::string& text, const std::str
 }
 
 template <std::size_t N>
-std::optional<std::array<std::string, N>> NamesToWindows1252(const std::array<std::string, N>& names,
+std::optional<std::array<std::string, N>> NamesToUtf8(const std::array<std::string, N>& names,
                                                              const std::string& codeset)
 {
     std::array<std::string, N> result;
     for (std::size_t i = 0; i < N; ++i) {
-        auto converted = ToWindows1252(names[i], codeset);
+        auto converted = ToUtf8(names[i], codeset);
         if (!converted || converted->empty())
             return std::nullopt;
         result[i] = std::move(*converted);
@@ -277,13 +276,13 @@ std::vector<TFormatItem> WithoutSeconds(std::vector<TFormatItem> items)
 
 std::optional<std::string> SourceText(const std::string& text, const TLocaleSource& source)
 {
-    return ToWindows1252(text, source.Codeset);
+    return ToUtf8(text, source.Codeset);
 }
 
-TLocaleSource SourceInWindows1252(const TLocaleSource& source, const TLocaleSource& fallback)
+TLocaleSource SourceInUtf8(const TLocaleSource& source, const TLocaleSource& fallback)
 {
     TLocaleSource result = source;
-    result.Codeset = "WINDOWS-1252";
+    result.Codeset = "UTF-8";
     const auto format = [&](const std::string& text, const std::string& other) {
         auto converted = SourceText(text, source);
         return converted ? *converted : other;
@@ -416,7 +415,7 @@ std::string StrftimeToPattern(const std::string& format, const TLocaleSource& so
 TLocaleSettings SettingsFromSource(const TLocaleSource& rawSource)
 {
     const TLocaleSource fallback = CLocaleSource();
-    const TLocaleSource source = SourceInWindows1252(rawSource, fallback);
+    const TLocaleSource source = SourceInUtf8(rawSource, fallback);
     TLocaleSettings settings;
 
     const auto decimal = SourceText(rawSource.DecimalPoint, rawSource);
@@ -439,20 +438,20 @@ TLocaleSettings SettingsFromSource(const TLocaleSource& rawSource)
         settings.Time.ShortTimeFormat = StrftimeToPattern(fallback.TimeFormat, fallback, false);
     }
 
-    const auto am = ToWindows1252(rawSource.AmText, rawSource.Codeset);
-    const auto pm = ToWindows1252(rawSource.PmText, rawSource.Codeset);
+    const auto am = ToUtf8(rawSource.AmText, rawSource.Codeset);
+    const auto pm = ToUtf8(rawSource.PmText, rawSource.Codeset);
     settings.Time.AmText = am && pm ? *am : fallback.AmText;
     settings.Time.PmText = am && pm ? *pm : fallback.PmText;
 
     const auto orFallback = [&](auto converted, const auto& other) { return converted ? *converted : other; };
     settings.Date.ShortMonthNames =
-        orFallback(NamesToWindows1252(rawSource.ShortMonthNames, rawSource.Codeset), fallback.ShortMonthNames);
+        orFallback(NamesToUtf8(rawSource.ShortMonthNames, rawSource.Codeset), fallback.ShortMonthNames);
     settings.Date.LongMonthNames =
-        orFallback(NamesToWindows1252(rawSource.LongMonthNames, rawSource.Codeset), fallback.LongMonthNames);
+        orFallback(NamesToUtf8(rawSource.LongMonthNames, rawSource.Codeset), fallback.LongMonthNames);
     settings.Time.ShortDayNames =
-        orFallback(NamesToWindows1252(rawSource.ShortDayNames, rawSource.Codeset), fallback.ShortDayNames);
+        orFallback(NamesToUtf8(rawSource.ShortDayNames, rawSource.Codeset), fallback.ShortDayNames);
     settings.Time.LongDayNames =
-        orFallback(NamesToWindows1252(rawSource.LongDayNames, rawSource.Codeset), fallback.LongDayNames);
+        orFallback(NamesToUtf8(rawSource.LongDayNames, rawSource.Codeset), fallback.LongDayNames);
     return settings;
 }
 

@@ -4,7 +4,7 @@
 // One settings object serves the whole process. It starts out with the settings of
 // the C locale and is replaced once at start-up by InitLocaleSettings(), which reads
 // the process locale; tests install fixed settings with InstallLocaleSettings().
-// All texts are single-byte Windows-1252 text, like every text of the core.
+// All texts are UTF-8, like every text of the core.
 //
 // Two locks guard the object, each only for the part it names and only while that
 // part is read or compared; code never holds both at once:
@@ -86,8 +86,8 @@ struct TLocaleSource {
 TLocaleSource CLocaleSource();
 // Calls setlocale(LC_ALL, "") and reads the process locale.
 TLocaleSource ReadLocaleSource();
-// Converts the texts to Windows-1252 and the strftime formats to patterns. A text that
-// Windows-1252 cannot hold is not altered: the whole group it belongs to (month names,
+// Converts the texts to UTF-8 and the strftime formats to patterns. A text that is not
+// in the locale's codeset is not altered: the whole group it belongs to (month names,
 // weekday names, AM/PM texts, a format) keeps the C locale's value instead. The long
 // date format, which the C library does not provide, is built from the order of day,
 // month and year in the short date format.

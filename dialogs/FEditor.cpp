@@ -270,7 +270,7 @@ void TFMEditor::SelectType(int type)
 void TFMEditor::UpdateControls()
 {
     // What the edits show belongs to the type shown so far; the new type gets its own back.
-    auto keep = [](QLineEdit* edit, std::string& text) { FromQString(edit->text(), text); };
+    auto keep = [](QLineEdit* edit, std::string& text) { text = FromQString(edit->text()); };
     keep(edMinimum_, minTexts_[previousType_]);
     keep(edMaximum_, maxTexts_[previousType_]);
     keep(edFormat_, formatTexts_[previousType_]);
@@ -300,21 +300,22 @@ void TFMEditor::UpdateControls()
     }
 }
 
-bool TFMEditor::ReadInput(TEditorEingabe& input) const
+TEditorEingabe TFMEditor::ReadInput() const
 {
-    input.Type = SelectedType();
-    return TakeTypedText(edID_->text(), input.ID) && TakeTypedText(meFrage_->toPlainText(), input.Question, true) &&
-        TakeTypedText(meVorgabe_->toPlainText(), input.Default, true) &&
-        TakeTypedText(edMinimum_->text(), input.Minimum) && TakeTypedText(edMaximum_->text(), input.Maximum) &&
-        TakeTypedText(edMaxZeichen_->text(), input.MaxChar) && TakeTypedText(edMaxZeilen_->text(), input.MaxRow) &&
-        TakeTypedText(edFormat_->text(), input.Format);
+    return {.ID = FromQString(edID_->text()),
+            .Type = SelectedType(),
+            .Question = FromDisplayLines(meFrage_->toPlainText()),
+            .Default = FromDisplayLines(meVorgabe_->toPlainText()),
+            .Minimum = FromQString(edMinimum_->text()),
+            .Maximum = FromQString(edMaximum_->text()),
+            .MaxChar = FromQString(edMaxZeichen_->text()),
+            .MaxRow = FromQString(edMaxZeilen_->text()),
+            .Format = FromQString(edFormat_->text())};
 }
 
 void TFMEditor::accept()
 {
-    TEditorEingabe input;
-    if (!ReadInput(input))
-        return;
+    const TEditorEingabe input = ReadInput();
     const std::vector<TEingabeMeldung> messages = CheckEditorInput(input, working_->VList);
     for (const TEingabeMeldung& message : messages)
         MsgDlg(message.Text(), message.Kind, {TMsgButton::OK});
@@ -388,7 +389,7 @@ void TFMEditor::BTFormatClick()
     const QPoint at = BesideButton(btFormat_);
     TListboxParams params{.Frame = {.X = at.x(), .Y = at.y(), .Width = ScreenGeometry(this).width() / 4},
                           .VList = TTAFeld::FormatChoices(previousType_)};
-    FromQString(edFormat_->text(), params.Answer);
+    params.Answer = FromQString(edFormat_->text());
     if (TFMListbox::Execute(params) >= 0)
         edFormat_->setText(ToQString(params.Answer));
 }

@@ -52,7 +52,7 @@ private:
     std::string helpFolder_;
     // The controls' texts; false (after saying so) when one holds a character the file
     // cannot store.
-    bool ReadInput(TEditorEingabe& input) const;
+    TEditorEingabe ReadInput() const;
     void BTAuswahlClick();
     void BTHilfeTextClick();
     void BTHilfeDateiClick();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -12,6 +13,25 @@ namespace {
 
 // QLineEdit's own limit, used when the request sets none.
 constexpr int kUnlimited = 32767;
+
+int CharacterCount(const QString& text)
+{
+    return static_cast<int>(text.toUcs4().size());
+}
+
+// MaxChar counts characters, Qt's own limit UTF-16 units: a character beyond the Basic
+// Multilingual Plane (many CJK names, emoji) takes two of those.
+class TZeichenGrenze final : public QValidator {
+public:
+    TZeichenGrenze(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        return CharacterCount(input) <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
 
 }  // namespace
 
@@ -45,17 +65,21 @@ void TFMEingabe::Setup(const TEingabeParams& params)
     // A starting answer longer than MaxChar is shown whole: Qt would cut it, and OK
     // would then store the cut answer without anyone having typed a thing.
     const QString answer = ToQString(params.Answer);
-    const int maxLength = params.MaxChar > 0 ? std::max(params.MaxChar, static_cast<int>(answer.size())) : kUnlimited;
+    const int maxChars = params.MaxChar > 0 ? std::max(params.MaxChar, CharacterCount(answer)) : 0;
+    const int maxLength = maxChars > 0 ? std::min(2 * maxChars, kUnlimited) : kUnlimited;
+    const TZeichenGrenze* limit = maxChars > 0 ? new TZeichenGrenze(maxChars, this) : nullptr;  // owned by the dialog
     const bool list = !params.VList.empty();
     cb_->setVisible(list);
     ed_->setVisible(!list);
     if (list) {
         cb_->addItems(ToQStringList(params.VList));
         cb_->lineEdit()->setMaxLength(maxLength);
+        cb_->setValidator(limit);
         cb_->setEditText(answer);
         cb_->setFocus();
     } else {
         ed_->setMaxLength(maxLength);
+        ed_->setValidator(limit);
         ed_->setText(answer);
         ed_->selectAll();
         ed_->setFocus();
@@ -72,9 +96,7 @@ QWidget* TFMEingabe::Input() const
 bool TFMEingabe::CheckInput()
 {
     const QString typed = cb_->isVisibleTo(this) ? cb_->currentText() : ed_->text();
-    std::string text;
-    if (!TakeTypedText(typed, text))
-        return false;
+    const std::string text = FromQString(typed);
     const TAntwortRegeln rules{.Type = ftString, .Minimum = minimum_, .Maximum = maximum_, .Format = format_};
     if (const TPruefung problem = CheckAnswer(rules, {.Text = text})) {
         MsgDlg(problem->Text(), problem->Kind, {TMsgButton::OK});

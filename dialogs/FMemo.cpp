@@ -35,8 +35,9 @@ void TFMMemo::Setup(const TMemoParams& params)
 
 bool TFMMemo::CheckInput()
 {
-    // Any text is an answer, as long as the file can hold it.
-    return TakeTypedText(me_->toPlainText(), result_, true);
+    // Any text is an answer.
+    result_ = FromDisplayLines(me_->toPlainText());
+    return true;
 }
 
 int TFMMemo::LineHeight() const

@@ -201,8 +201,8 @@ void TFMVerzeichnis::BTNeuClick()
                           .MaxChar = kNameLength};
     if (!TFMEingabe::Execute(params))
         return;
-    // The typed name is the files' single-byte text; the folder is named in file-system bytes.
-    const std::string name = ToPath(ToQString(params.Answer));
+    // The file system names folders in UTF-8, as the program holds text.
+    const std::string& name = params.Answer;
     if (!MakeSubFolder(parent, name)) {
         MsgDlg(Text("NoSubdir"), TMsgKind::Information, {TMsgButton::OK});
         return;

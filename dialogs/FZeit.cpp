@@ -13,7 +13,8 @@
 
 namespace {
 
-// A part of a shown time and where it stands in the text (end exclusive).
+// A part of a shown time and where it stands in the widget's text (end exclusive, in
+// Qt's text positions).
 struct TZeitTeil {
     TDTKind Kind;
     int Start;
@@ -28,8 +29,13 @@ bool IsClockPart(TDTKind kind)
 
 // The parts of the time that text shows, matched from its start as far as the pattern
 // fits it: a text typed in another form still has the parts before the first misfit.
-std::vector<TZeitTeil> ShownParts(const std::string& text, const std::string& pattern)
+std::vector<TZeitTeil> ShownParts(const QString& shown, const std::string& pattern)
 {
+    const std::string text = FromQString(shown);
+    // The date engine counts bytes of UTF-8, the cursor UTF-16 code units.
+    auto qtPosition = [&text](int offset) {
+        return static_cast<int>(QString::fromUtf8(text.data(), offset).size());
+    };
     std::vector<TZeitTeil> parts;
     TDTFmtObjects tokens;
     if (ParseFormat(ExpandFormat(pattern), tokens) != 0)
@@ -40,7 +46,7 @@ std::vector<TZeitTeil> ShownParts(const std::string& text, const std::string& pa
         if (next < 1)
             break;
         if (IsClockPart(tokens[i].TokenKind()))
-            parts.push_back({tokens[i].TokenKind(), position - 1, next - 1});
+            parts.push_back({tokens[i].TokenKind(), qtPosition(position - 1), qtPosition(next - 1)});
         position = next;
     }
     return parts;
@@ -85,12 +91,6 @@ double Stepped(double time, int steps, int unitMSecs)
     return static_cast<double>((moved % day + day) % day) / MSecsPerDay;
 }
 
-std::string SingleByte(const QString& text)
-{
-    std::string out;
-    return FromQString(text, out) ? out : std::string();
-}
-
 }  // namespace
 
 TZeitEingabe::TZeitEingabe(QWidget* parent) : QAbstractSpinBox(parent) {}
@@ -109,10 +109,7 @@ void TZeitEingabe::SetTime(double value)
 
 std::optional<double> TZeitEingabe::TypedTime() const
 {
-    std::string shown;
-    if (!FromQString(text(), shown))
-        return std::nullopt;
-    return ReadTypedTime(shown, format_);
+    return ReadTypedTime(FromQString(text()), format_);
 }
 
 QValidator::State TZeitEingabe::validate(QString& /*input*/, int& /*pos*/) const
@@ -130,9 +127,9 @@ void TZeitEingabe::stepBy(int steps)
         time_ = *typed;
     // The part under the cursor of the text as typed; with the whole text selected, or
     // none of it readable, the part a step means by default.
-    const std::vector<TZeitTeil> typedParts = ShownParts(SingleByte(text()), pattern);
+    const std::vector<TZeitTeil> typedParts = ShownParts(text(), pattern);
     const TDTKind part = wholeSelected || typedParts.empty()
-        ? DefaultPart(ShownParts(DTFormatDateTime(pattern, time_), pattern))
+        ? DefaultPart(ShownParts(ToQString(DTFormatDateTime(pattern, time_)), pattern))
         : PartAt(typedParts, lineEdit()->cursorPosition());
 
     SetTime(Stepped(time_, steps, StepMSecs(part)));
@@ -140,7 +137,7 @@ void TZeitEingabe::stepBy(int steps)
         selectAll();
         return;
     }
-    for (const TZeitTeil& shown : ShownParts(SingleByte(text()), pattern))
+    for (const TZeitTeil& shown : ShownParts(text(), pattern))
         if (shown.Kind == part)
             lineEdit()->setCursorPosition(shown.End);
 }

@@ -25,7 +25,7 @@ QStringList QtNameFilters(const std::string& filter)
 
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TDateiDialogAnfrage& request, const char* objectName)
 {
-    // Folders and file names are file-system bytes, not the files' single-byte text.
+    // Folders and file names are file-system bytes, decoded as the file system names them.
     auto dialog =
         std::make_unique<QFileDialog>(parent, ToQString(request.Title), QFile::decodeName(request.InitialDir.c_str()));
     dialog->setObjectName(objectName);

@@ -2,17 +2,14 @@
 
 #include <QStringList>
 
-#include "core/UEingabePruefung.h"
-#include "env/UCodec.h"
-
 QString ToQString(const std::string& text)
 {
-    return QString::fromStdString(Windows1252ToUtf8(text));
+    return QString::fromStdString(text);
 }
 
-bool FromQString(const QString& text, std::string& out)
+std::string FromQString(const QString& text)
 {
-    return Utf8ToWindows1252(text.toStdString(), out);
+    return text.toStdString();
 }
 
 QString ToDisplayLines(const std::string& text)
@@ -23,20 +20,11 @@ QString ToDisplayLines(const std::string& text)
     return lines;
 }
 
-bool FromDisplayLines(const QString& text, std::string& out)
+std::string FromDisplayLines(const QString& text)
 {
     QString lines = text;
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return FromQString(lines, out);
-}
-
-bool TakeTypedText(const QString& text, std::string& out, bool lines)
-{
-    if (lines ? FromDisplayLines(text, out) : FromQString(text, out))
-        return true;
-    if (const TPruefung problem = CheckRepresentable(text.toStdString()))
-        MsgDlg(problem->Text(), problem->Kind, {TMsgButton::OK});
-    return false;
+    return FromQString(lines);
 }
 
 QStringList ToQStringList(const std::vector<std::string>& texts)

@@ -1,7 +1,7 @@
 #include "env/UCodec.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <sys/stat.h>
 
 #include "env/UUnicode.h"
 #include "env/VControl.h"
@@ -33,119 +33,110 @@ int ByteOf(char32_t codePoint)
 
 }  // namespace
 
-std::string Windows1252ToUtf8(std::string_view text)
+std::string Windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
+    out.reserve(bytes.size());
+    for (const char c : bytes)
         AppendUtf8(out, CharOf(static_cast<unsigned char>(c)));
     return out;
 }
 
-bool IsRepresentable(char32_t codePoint)
-{
-    return ByteOf(codePoint) >= 0;
-}
-
-std::vector<TCodecProblem> FindUnrepresentable(std::string_view utf8)
-{
-    std::vector<TCodecProblem> problems;
-    std::size_t offset = 0;
-    while (offset < utf8.size()) {
-        char32_t codePoint = 0;
-        std::size_t length = 1;
-        if (!DecodeUtf8(utf8, offset, codePoint, length))
-            problems.push_back(TCodecProblem{offset, length, 0, true});
-        else if (!IsRepresentable(codePoint))
-            problems.push_back(TCodecProblem{offset, length, codePoint, false});
-        offset += length;
-    }
-    return problems;
-}
-
-bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::vector<TCodecProblem>* problems)
+bool Utf8ToWindows1252(std::string_view utf8, std::string& bytes)
 {
     std::string out;
     out.reserve(utf8.size());
-    bool ok = true;
     std::size_t offset = 0;
     while (offset < utf8.size()) {
         char32_t codePoint = 0;
         std::size_t length = 1;
         const int byte = DecodeUtf8(utf8, offset, codePoint, length) ? ByteOf(codePoint) : -1;
-        if (byte < 0) {
-            ok = false;
-            break;
-        }
+        if (byte < 0)
+            return false;
         out += static_cast<char>(byte);
         offset += length;
     }
-    if (!ok) {
-        if (problems != nullptr)
-            *problems = FindUnrepresentable(utf8);
-        return false;
-    }
-    text = std::move(out);
+    bytes = std::move(out);
     return true;
-}
-
-std::string FileNameAsText(const std::string& path)
-{
-    std::string text;
-    return Utf8ToWindows1252(path, text) ? text : path;
-}
-
-std::vector<std::string> FileNameCandidates(const std::string& text)
-{
-    std::vector<std::string> names{Windows1252ToUtf8(text)};
-    if (names.front() != text)
-        names.push_back(text);
-    return names;
-}
-
-std::string SettingPathOnDisk(const std::string& stored)
-{
-    const std::vector<TCodecProblem> problems = FindUnrepresentable(stored);
-    const bool utf8 =
-        std::none_of(problems.begin(), problems.end(), [](const TCodecProblem& p) { return p.Malformed; });
-    return utf8 ? stored : Windows1252ToUtf8(stored);
 }
 
 std::string PathForDisplay(const std::string& path)
 {
-    std::string text;
-    if (Utf8ToWindows1252(path, text))
-        return text;
-    std::string cleaned;
-    std::size_t at = 0;
-    for (const TCodecProblem& problem : FindUnrepresentable(path)) {
-        cleaned.append(path, at, problem.Offset - at);
-        cleaned += '?';
-        at = problem.Offset + problem.Length;
+    return CleanUtf8(path);
+}
+
+std::string FileNameAsText(const std::string& path)
+{
+    return FirstInvalidUtf8(path) == std::string_view::npos ? path : Windows1252ToUtf8(path);
+}
+
+std::vector<std::string> FileNameCandidates(const std::string& text)
+{
+    std::vector<std::string> names{text};
+    std::string bytes;
+    if (Utf8ToWindows1252(text, bytes) && bytes != text)
+        names.push_back(std::move(bytes));
+    return names;
+}
+
+std::string FileNameFromText(const std::string& text)
+{
+    for (const std::string& name : FileNameCandidates(text)) {
+        struct stat info {};
+        if (::stat(name.c_str(), &info) == 0)
+            return name;
     }
-    cleaned.append(path, at, std::string::npos);
-    return Utf8ToWindows1252(cleaned, text) ? text : cleaned;
+    return text;
 }
 
 namespace {
 
-// The value of the declaration's encoding pseudo-attribute; empty without one.
-std::string_view DeclaredEncodingName(std::string_view bytes)
+struct TDeklaration {
+    bool Present = false;            // the bytes start with an XML declaration
+    std::size_t End = 0;             // the offset of its "?>"
+    std::size_t NameAt = 0;          // where the encoding's name starts; 0 without one
+    std::string_view Name;           // the encoding's name; empty without one
+};
+
+TDeklaration DeclarationOf(std::string_view bytes)
 {
+    TDeklaration result;
     if (!bytes.starts_with("<?xml"))
-        return {};
-    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+        return result;
+    result.End = bytes.find("?>");
+    if (result.End == std::string_view::npos)
+        return result;
+    result.Present = true;
+    const std::string_view declaration = bytes.substr(0, result.End);
     std::size_t at = declaration.find("encoding");
     if (at == std::string_view::npos)
-        return {};
+        return result;
     at = declaration.find_first_not_of(" \t\r\n", at + 8);
     if (at == std::string_view::npos || declaration[at] != '=')
-        return {};
+        return result;
     at = declaration.find_first_not_of(" \t\r\n", at + 1);
     if (at == std::string_view::npos || (declaration[at] != '"' && declaration[at] != '\''))
-        return {};
+        return result;
     const std::size_t end = declaration.find(declaration[at], at + 1);
-    return end == std::string_view::npos ? std::string_view() : declaration.substr(at + 1, end - at - 1);
+    if (end == std::string_view::npos)
+        return result;
+    result.NameAt = at + 1;
+    result.Name = declaration.substr(at + 1, end - at - 1);
+    return result;
+}
+
+// The text with its declaration naming the encoding; a text without a declaration
+// gets one, since a file without one is read as Windows-1252.
+std::string WithDeclaredEncoding(std::string text, std::string_view name)
+{
+    const TDeklaration declaration = DeclarationOf(text);
+    if (declaration.NameAt > 0)
+        return text.replace(declaration.NameAt, declaration.Name.size(), name);
+    if (declaration.Present) {
+        const std::size_t at = text.find_last_not_of(" \t\r\n", declaration.End - 1) + 1;
+        return text.insert(at, " encoding=\"" + std::string(name) + "\"");
+    }
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(name) + "\" ?>\r\n" + text;
 }
 
 // "line L, column C" of a byte offset; columns count characters.
@@ -163,28 +154,26 @@ std::string PlaceOf(std::string_view text, std::size_t offset)
 
 TDateiKodierung DeclaredEncoding(std::string_view bytes)
 {
-    const std::string name = LowerAscii(std::string(DeclaredEncodingName(bytes)));
+    const std::string name = LowerAscii(std::string(DeclarationOf(bytes).Name));
     return name == "utf-8" || name == "utf8" ? TDateiKodierung::Utf8 : TDateiKodierung::Windows1252;
 }
 
 TDateiText DecodeFileText(std::string bytes)
 {
     if (DeclaredEncoding(bytes) != TDateiKodierung::Utf8)
+        return {Windows1252ToUtf8(bytes), {}};
+    const std::size_t invalid = FirstInvalidUtf8(bytes);
+    if (invalid == std::string::npos)
         return {std::move(bytes), {}};
-    std::vector<TCodecProblem> problems;
-    std::string text;
-    if (Utf8ToWindows1252(bytes, text, &problems))
-        return {std::move(text), {}};
-    const TCodecProblem& first = problems.front();
-    char character[16];
-    std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(first.CodePoint));
-    return {{},
-            PlaceOf(bytes, first.Offset) +
-                (first.Malformed ? ": the bytes are no UTF-8"
-                                 : std::string(": the character ") + character + " cannot be held")};
+    return {{}, PlaceOf(bytes, invalid) + ": the bytes are no UTF-8"};
 }
 
 std::string EncodeFileText(std::string text)
 {
-    return DeclaredEncoding(text) == TDateiKodierung::Utf8 ? Windows1252ToUtf8(text) : std::move(text);
+    std::string bytes;
+    if (!Utf8ToWindows1252(text, bytes))
+        return DeclaredEncoding(text) == TDateiKodierung::Utf8 ? text : WithDeclaredEncoding(std::move(text), "UTF-8");
+    if (DeclaredEncoding(bytes) == TDateiKodierung::Utf8)
+        bytes = WithDeclaredEncoding(std::move(bytes), "ISO-8859-1");
+    return bytes;
 }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "env/UBesoVerzeichnis.h"
+#include "env/UUnicode.h"
 #include "env/VControl.h"
 
 namespace fs = std::filesystem;
@@ -189,7 +190,7 @@ std::string ExtensionOf(const std::string& path)
 
 std::string LowerExtension(const std::string& path)
 {
-    return LowerAscii(ExtensionOf(path));
+    return LowerCaseUtf8(ExtensionOf(path));
 }
 
 std::string UserDataFolder()
@@ -300,9 +301,12 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
                                    bool withExtension)
 {
     const std::string prefix = WithSlash(folder);
+    // Letter case is compared in any script, not only where the C library's locale knows it.
+    const std::string lowerMask = LowerCaseUtf8(mask);
     std::vector<std::string> names;
     for (const auto& entry : ListDir(prefix)) {
-        if (entry->Kind != TDateiInfo::kFile || ::fnmatch(mask.c_str(), entry->Name.c_str(), FNM_CASEFOLD) != 0)
+        if (entry->Kind != TDateiInfo::kFile ||
+            ::fnmatch(lowerMask.c_str(), LowerCaseUtf8(entry->Name).c_str(), 0) != 0)
             continue;
         std::string name = entry->Name;
         if (!withExtension) {

@@ -133,7 +133,7 @@ TFileBytes ReadFileBytes(const std::string& path, std::uint64_t maxBytes = kMaxT
 // which report no size, too.
 TFileBytes ReadFileHead(const std::string& path, std::size_t count);
 
-// A text file read as single-byte text: every line (ended by CR LF, LF or CR) ends with
+// A text file read as its bytes: every line (ended by CR LF, LF or CR) ends with
 // CR LF in the result. False when the file cannot be read, is no regular file (a pipe
 // or device is never waited for) or is larger than kMaxTextFileBytes.
 [[nodiscard]] bool ReadTextLines(const std::string& path, std::string& text);

@@ -31,7 +31,7 @@
 #include "datetime/UClock.h"
 #include "datetime/UDatumzeit.h"
 #include "datetime/ULocale.h"
-#include "env/UCodec.h"
+#include "env/UUnicode.h"
 #include "env/UDateien.h"
 #include "env/VControl.h"
 #include "tools/UCsvLeser.h"
@@ -135,15 +135,18 @@ private:
 
 TFortschritt g_fortschritt;
 
-// Texts of the program are single-byte; the terminal wants UTF-8 and "\n" line ends.
+// Texts of the program end lines with CR LF; the terminal wants "\n".
 std::string ConsoleText(const std::string& text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             out += text[i];
-    return Windows1252ToUtf8(out);
+    return out;
 }
+
+// What a cell of a CSV file saved in another encoding than UTF-8 is told.
+const char* const kNoUtf8 = "the text is not UTF-8 (save the CSV file as UTF-8)";
 
 // A problem; context is a file name (file-system bytes) or empty.
 void Report(const std::string& context, const std::string& utf8Text)
@@ -619,12 +622,10 @@ std::string CrLfLines(const std::string& text)
 // The value a CSV cell gives the field, checked by the rule of its answer dialog; the
 // problem (UTF-8) when it is refused. What a dialog offers to pick (a date, an entry) is
 // read off the text first; a one-line edit cannot take a line break.
-std::optional<std::string> CheckValue(const TTAFeld& field, const std::string& utf8, std::string& answer)
+std::optional<std::string> CheckValue(const TTAFeld& field, const std::string& text, std::string& answer)
 {
-    if (const TPruefung problem = CheckRepresentable(utf8))
-        return ConsoleText(problem->Text());
-    std::string text;
-    Utf8ToWindows1252(utf8, text);
+    if (FirstInvalidUtf8(text) != std::string::npos)
+        return kNoUtf8;
     TAntwort given{.Text = text};
     switch (field.Type) {
     case ftMemo: given.Text = CrLfLines(text); break;
@@ -686,16 +687,15 @@ bool MapHeader(const std::string& csv, const TCsvZeile& header, const TDokument&
     bool ok = true;
     const std::string where = csv + ":" + std::to_string(header.Line);
     for (std::size_t c = 0; c < header.Cells.size(); ++c) {
-        const std::string utf8 = Trimmed(header.Cells[c]);
+        const std::string id = Trimmed(header.Cells[c]);
         const std::string column = "column " + std::to_string(c + 1);
-        std::string id;
-        if (utf8.empty() || !Utf8ToWindows1252(utf8, id)) {
-            Report(where, column + ": " + (utf8.empty() ? "no field ID" : "not a field ID: " + Quoted(utf8)));
+        if (id.empty() || FirstInvalidUtf8(id) != std::string::npos) {
+            Report(where, column + ": " + (id.empty() ? std::string("no field ID") : kNoUtf8));
             ok = false;
             continue;
         }
         if (!seen.emplace(id, static_cast<int>(c)).second) {
-            Report(where, column + ": " + Quoted(utf8) + " is named twice");
+            Report(where, column + ": " + Quoted(id) + " is named twice");
             ok = false;
             continue;
         }
@@ -704,7 +704,7 @@ bool MapHeader(const std::string& csv, const TCsvZeile& header, const TDokument&
             if (dokument.Field(r)->ID == id)
                 rows.push_back(r);
         if (rows.empty()) {
-            Report(where, column + ": the template has no field " + Quoted(utf8));
+            Report(where, column + ": the template has no field " + Quoted(id));
             ok = false;
         }
         columns.push_back(std::move(rows));
@@ -810,13 +810,9 @@ int RunListBookmarks(const TOptionen& options, TKonsolenMeldungen& meldungen)
     meldungen.Context = options.WordTemplate;
     const int errorsBefore = meldungen.Errors;
     const TWordSitzung::TBookmarkListe names = sitzung.ListBookmarks(file);
-    for (const std::string& name : names.Usable)
-        std::cout << ConsoleText(name) << "\n";
+    for (const std::string& name : names.Names)
+        std::cout << name << "\n";
     std::cout << std::flush;
-    for (const std::string& utf8 : names.Unusable)
-        Report(options.WordTemplate,
-               "warning: the bookmark \"" + utf8 +
-                   "\" is not listed: its name has characters that a field's ID cannot hold");
     return names.Ok && meldungen.Errors == errorsBefore ? kExitOk : kExitFailed;
 }
 

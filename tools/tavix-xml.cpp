@@ -1,6 +1,7 @@
 // tavix-xml FILE [OUTPUT]
-// Reads an XML file as the program does (single-byte text, line ends made CR LF),
-// and writes it back in the program's layout to OUTPUT or standard output. A parse
+// Reads an XML file as the program does (by its declared encoding, line ends made
+// CR LF), and writes it back in the program's layout and encoding to OUTPUT or
+// standard output. A parse
 // error is reported with its message, position and excerpt, and exit status 1.
 #include <fstream>
 #include <iostream>
@@ -22,17 +23,22 @@ int main(int argc, char** argv)
         std::cerr << "tavix-xml: cannot read " << argv[1] << "\n";
         return 2;
     }
-    const TXParseResult parsed = TXParser::Read(text);
+    const TDateiText decoded = DecodeFileText(std::move(text));
+    if (!decoded) {
+        std::cerr << argv[1] << ": " << decoded.Error << "\n";
+        return 1;
+    }
+    const TXParseResult parsed = TXParser::Read(decoded.Text);
     if (!parsed) {
-        std::cerr << argv[1] << ": " << Windows1252ToUtf8(parsed.ErrorText) << "\n";
+        std::cerr << argv[1] << ": " << parsed.ErrorText << "\n";
         return 1;
     }
     const auto& tree = parsed.Tree;
     std::string output;
     try {
-        output = tree->Serialize("\t", true);
+        output = EncodeFileText(tree->Serialize("\t", true));
     } catch (const TXZuGross& tooLarge) {
-        std::cerr << argv[1] << ": " << Windows1252ToUtf8(tooLarge.what()) << "\n";
+        std::cerr << argv[1] << ": " << tooLarge.what() << "\n";
         return 1;
     }
     if (argc == 3) {

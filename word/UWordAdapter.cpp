@@ -56,22 +56,13 @@ std::string FindWordTemplateFile(const std::string& base)
     return {};
 }
 
-TBookmarkNamen SplitBookmarkNames(const std::vector<std::string>& utf8Names)
+std::vector<std::string> VisibleBookmarkNames(std::vector<std::string> names)
 {
-    TBookmarkNamen names;
-    for (const std::string& utf8 : utf8Names) {
-        if (utf8.empty() || utf8.front() == '_')
-            continue;
-        std::string name;
-        if (Utf8ToWindows1252(utf8, name))
-            names.Usable.push_back(name);
-        else
-            names.Unusable.push_back(utf8);
-    }
+    std::erase_if(names, [](const std::string& name) { return name.empty() || name.front() == '_'; });
     return names;
 }
 
 std::vector<std::string> TWordDoc::Bookmarks() const
 {
-    return SplitBookmarkNames(BookmarkNames()).Usable;
+    return VisibleBookmarkNames(BookmarkNames());
 }

@@ -3,8 +3,8 @@
 // update fields, user-template folder, list bookmarks, close without saving, quit),
 // behind one interface so that the back end can be chosen.
 //
-// Texts (bookmark names, answers, error texts) are single-byte Windows-1252 like the
-// rest of the core; file paths are passed through as the file system's bytes. Every
+// Texts (bookmark names, answers, error texts) are UTF-8 like the rest of the core;
+// file paths are passed through as the file system's bytes. Every
 // operation that can fail returns an error text, empty on success.
 #pragma once
 
@@ -54,7 +54,7 @@ public:
     // The names of the bookmarks, in reading order, each once, as UTF-8 (the word
     // processor's own hidden ones, beginning with "_", included).
     virtual std::vector<std::string> BookmarkNames() const = 0;
-    // The names a user sees that can be a field's ID, as single-byte text.
+    // The names a user sees, each of which can be a field's ID.
     std::vector<std::string> Bookmarks() const;
     // The extension of the finished document (".docx", ".odt").
     virtual std::string Extension() const = 0;
@@ -72,20 +72,15 @@ public:
 
 // A message of the word-processor engines in the user's language: the text under key in
 // the language file's "Word" section, the English one where the file lacks it or none is
-// loaded. Arguments are single-byte text; a path or a
-// name from a package goes through PathForDisplay first.
+// loaded. Arguments are text; a path or a name from a package goes through
+// PathForDisplay first.
 std::string WordText(const char* key, const char* english, const std::vector<std::string>& args = {});
 
 // The error text of a fill whose bookmark the template does not have, in every back end.
 std::string MissingBookmarkError(const std::string& name);
 
-// Bookmark names (UTF-8) without the hidden ones, split into those that can be a field's
-// ID, as single-byte text, and those the file encoding cannot hold (UTF-8, as found).
-struct TBookmarkNamen {
-    std::vector<std::string> Usable;
-    std::vector<std::string> Unusable;
-};
-TBookmarkNamen SplitBookmarkNames(const std::vector<std::string>& utf8Names);
+// Bookmark names without the hidden ones (Word's "_GoBack", "_Toc...") and empty ones.
+std::vector<std::string> VisibleBookmarkNames(std::vector<std::string> names);
 
 class TWordApp {
 public:

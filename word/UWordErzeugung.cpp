@@ -49,8 +49,8 @@ bool TemplateBaseName(const std::string& fileName, std::string& base)
     return false;
 }
 
-// The file-system name of a stored template name (single-byte text) in folder (the file
-// system's bytes): the form a template file exists under, else the text in UTF-8.
+// The file-system name of a stored template name (text) in folder (the file system's
+// bytes): the form a template file exists under, else the text's own bytes.
 std::string TemplateOnDisk(const std::string& folder, const std::string& name)
 {
     const std::vector<std::string> candidates = FileNameCandidates(name);
@@ -231,7 +231,7 @@ bool TWordSitzung::CheckWordTemplate()
         file = PathForDisplay(ExampleFolder()) + exampleName + ".dot";
         found = FindTemplate(TemplateOnDisk(ExampleFolder(), exampleName), unusable);
     } else {
-        file = PathForDisplay(SettingPathOnDisk(name)) + ".dot";  // also a name stored in UTF-8
+        file = name + ".dot";
         found = FindTemplate(TemplateOnDisk("", name), unusable);
     }
     if (found.empty()) {
@@ -325,7 +325,7 @@ int TWordSitzung::FillBookmarks()
 
 std::string TWordSitzung::WordUserTemplateFolder()
 {
-    std::string folder = Konf() ? SettingPathOnDisk(Konf()->GetDefault(kUserTemplateKey)) : std::string();
+    std::string folder = Konf() ? FileNameFromText(Konf()->GetDefault(kUserTemplateKey)) : std::string();
     if (!folder.empty())
         return folder;
     TBusyScope busy(*this);
@@ -340,7 +340,7 @@ std::string TWordSitzung::WordUserTemplateFolder()
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
         if (Konf() && !folder.empty())
-            Konf()->SetDefault(kUserTemplateKey, folder);
+            Konf()->SetDefault(kUserTemplateKey, FileNameAsText(folder));
         if (!attached)
             app->Quit();
     } catch (const std::exception&) {
@@ -403,18 +403,13 @@ TWordSitzung::TBookmarkListe TWordSitzung::ListBookmarks(const std::string& temp
             return names;
         }
         if (std::unique_ptr<TWordDoc> doc = AddDocument(*app, file, false)) {
-            static_cast<TBookmarkNamen&>(names) = SplitBookmarkNames(doc->BookmarkNames());
+            names.Names = doc->Bookmarks();
             names.Ok = true;
             doc->Close();
         }
     } catch (const std::exception& failure) {
         ShowError(failure.what());
     }
-    for (const std::string& unusable : names.Unusable)
-        Log(FormatMsg(TextOrFallback("FMHaupt", "UnusableBookmarkMsg",
-                                     "The bookmark \"%s\" was left out: its name has characters that a field's ID "
-                                     "cannot hold."),
-                      {PathForDisplay(unusable)}));
     QuitIfStarted(app.get(), attached);
     return names;
 }

@@ -102,12 +102,11 @@ public:
     // The names (without extension, each once) of the templates in the folder of
     // "VerzeichnisWord", which folder receives; lock files ("~$") are left out.
     std::vector<std::string> ListWordTemplates(std::string& folder);
-    // The bookmark names of a template (a path, with or without extension, or a bare
-    // name looked up in the user-template folder), in reading order, split as
-    // SplitBookmarkNames splits them; each name that cannot be a field's ID is logged.
-    // A word processor that cannot start or read the template is an error message, and
-    // ok false.
-    struct TBookmarkListe : TBookmarkNamen {
+    // The visible bookmark names of a template (a path, with or without extension, or a
+    // bare name looked up in the user-template folder), in reading order. A word
+    // processor that cannot start or read the template is an error message, and Ok false.
+    struct TBookmarkListe {
+        std::vector<std::string> Names;
         bool Ok = false;
     };
     TBookmarkListe ListBookmarks(const std::string& templateName);

@@ -1,7 +1,7 @@
 // The XML document tree and its writer.
 //
-// Every file the program stores or reads is held in memory as one TXBaum. Text is
-// single-byte text (Windows-1252; files declare "ISO-8859-1") and is never converted.
+// Every file the program stores or reads is held in memory as one TXBaum. Text is the
+// program's UTF-8 text and is never converted here: the file layer decodes and encodes.
 // An element keeps all of its character data in one string, names are plain strings
 // (only the local-name rule: the part after the first colon), and the writer produces
 // a fixed tab-indented layout with CR LF after every node.

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "env/UCodec.h"
+#include "env/UUnicode.h"
+
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
@@ -83,8 +86,10 @@ void DecodeReference(std::string& out, std::string_view reference)
 {
     const std::string_view body = reference.substr(1, reference.size() - 2);
     if (!body.empty() && body[0] == '#') {
+        // The character of the low 8 bits, as every file of earlier versions meant it:
+        // the Windows-1252 character of that byte.
         if (const auto number = ReadReferenceNumber(body.substr(1)))
-            out += static_cast<char>(static_cast<uint8_t>(*number & 0xFF));
+            out += Windows1252ToUtf8(std::string(1, static_cast<char>(static_cast<uint8_t>(*number & 0xFF))));
         else
             out += reference;
         return;
@@ -412,7 +417,7 @@ private:
             Incomplete();
             return;
         }
-        // Its contents are not read: the files are always written as 1.0 / ISO-8859-1.
+        // Its contents are not read: the file layer has read the encoding it names.
         tree_->SetDeklaration(std::make_unique<TXDeklaration>());
         p_ = end + 2;
     }
@@ -624,7 +629,10 @@ TXParseResult TXParser::Read(const std::string& text)
     if (parser.Failed()) {
         result.Tree.reset();
         result.Message = parser.Message();
-        result.Position = parser.Position();
+        // The parser counts bytes; a position is shown in characters.
+        const int at = parser.Position();
+        result.Position =
+            at >= 1 ? static_cast<int>(Utf8Length(std::string_view(text).substr(0, static_cast<size_t>(at) - 1))) + 1 : at;
         result.ErrorText = ErrorText(result.Message, result.Position, text);
     }
     return result;
@@ -674,22 +682,25 @@ std::string TXParser::Normalize(std::string_view text)
 
 std::string TXParser::ErrorText(std::string_view message, int pos, std::string_view source)
 {
-    constexpr int kExcerptLength = 200;
-    const int n = static_cast<int>(source.size());
-    int e = n;
-    if (pos >= 1 && pos <= n && (n <= kExcerptLength || pos < n))
-        e = pos;
-    const int begin = n <= kExcerptLength ? 1 : std::max(1, e - kExcerptLength);
+    constexpr std::size_t kExcerptLength = 200;  // characters
+    const std::size_t total = Utf8Length(source);
+    // The excerpt ends with the character at the position, or runs to the end when the
+    // position is outside the text.
+    std::size_t last = total;
+    if (pos >= 1 && (static_cast<std::size_t>(pos) < total || (total <= kExcerptLength && static_cast<std::size_t>(pos) <= total)))
+        last = static_cast<std::size_t>(pos);
+    const std::size_t first = total <= kExcerptLength || last <= kExcerptLength ? 1 : last - kExcerptLength;
+    const std::size_t begin = Utf8Prefix(source, first - 1).size();
+    const std::size_t end = Utf8Prefix(source, last).size();
 
     std::string text(message);
     text += " Pos : ";
     text += std::to_string(pos);
     text += "\r\n";
-    if (begin > 1)
+    if (first > 1)
         text += "...";
-    if (e >= begin)
-        text += source.substr(static_cast<size_t>(begin - 1), static_cast<size_t>(e - begin + 1));
-    if (e < n)
+    text += source.substr(begin, end - begin);
+    if (last < total)
         text += "...";
     return text;
 }

@@ -5,7 +5,8 @@
 // It reads a small, lenient dialect: names are only checked for being non-empty, the
 // XML declaration's contents are not read, entity references are decoded in every
 // kind of text, and element text is whitespace-normalized unless xml:space says
-// "preserve". The text is taken as it is (single-byte, line ends already CR LF).
+// "preserve". The text is taken as it is (UTF-8, line ends already CR LF); positions
+// count characters.
 //
 // Parse never throws for any input and never reads outside the text. A text that ends
 // too early fails with "Unvollständig" at -1; nesting deeper than kMaxDepth levels
@@ -31,16 +32,16 @@ class TXParser {
 public:
     static constexpr int kMaxDepth = 10000;
 
-    // The error messages, in the files' single-byte encoding.
-    static constexpr const char* kMsgUnvollstaendig = "Unvollst\xE4ndig";
-    static constexpr const char* kMsgNameUngueltig = "Name ung\xFCltig";
+    // The error messages.
+    static constexpr const char* kMsgUnvollstaendig = "Unvollständig";
+    static constexpr const char* kMsgNameUngueltig = "Name ungültig";
     static constexpr const char* kMsgReihenfolge = "Reihenfolge";
     static constexpr const char* kMsgSyntaxfehler = "Syntaxfehler";
     static constexpr const char* kMsgDeklaration = "XML-Deklaration an dieser Stelle nicht erlaubt";
     static constexpr const char* kMsgDoctype = "DOCTYPE nur im Prolog erlaubt";
     static constexpr const char* kMsgCData = "CDATA im Prolog nicht erlaubt";
     static constexpr const char* kMsgGleichheitszeichen = "Attribut: Gleichheitszeichen fehlt";
-    static constexpr const char* kMsgAnfuehrungszeichen = "Attribut: Anf\xFChrungszeichen";
+    static constexpr const char* kMsgAnfuehrungszeichen = "Attribut: Anführungszeichen";
     static constexpr const char* kMsgLeerraumFehlt = "Leerraum fehlt";
     static constexpr const char* kMsgLeerraumVerboten = "Leerraum nicht erlaubt";
     static constexpr const char* kMsgAbschluss = "Element Abschluss unkorrekt";
@@ -56,7 +57,8 @@ public:
     static std::string_view LocalName(std::string_view name) { return XLocalName(name); }
 
     // Decodes entity references: "&#..;" numeric (decimal, or hexadecimal after "$",
-    // "x", "X" or "0x"; the low 8 bits), then the prefixes lt, gt, amp, quot, apos.
+    // "x", "X" or "0x"; the Windows-1252 character of the low 8 bits), then the
+    // prefixes lt, gt, amp, quot, apos.
     // Anything else stays as it is.
     static std::string Decode(std::string_view text);
     static void DecodeAppend(std::string& out, std::string_view text);

@@ -462,7 +462,7 @@ TEST_F(FHauptTest, NewTemplateMakesOneFieldPerBookmark)
     EXPECT_NE(meldungen_.Meldungen.at(0).Text.find("\"Invoice\""), std::string::npos) << "named by its title";
     EXPECT_TRUE(std::filesystem::exists(ordner_ / "Invoice.TXL"));
     EXPECT_EQ(window->Dokument().WordTemplate(), examples + "Invoice");
-    const std::vector<std::string> bookmarks = window->WordSitzung().ListBookmarks(examples + "Invoice").Usable;
+    const std::vector<std::string> bookmarks = window->WordSitzung().ListBookmarks(examples + "Invoice").Names;
     ASSERT_FALSE(bookmarks.empty());
     EXPECT_EQ(Questions(*window), bookmarks);
     EXPECT_EQ(window->Dokument().Field(0)->ID, bookmarks.front());

@@ -299,14 +299,14 @@ TEST_F(KonfTest, AUtf8SettingsFileIsReadByItsDeclaration)
                 "\r\n\t\t\t<Info>A</Info>\r\n\t\t\t<Wert>J\xC3\xBCrgen</Wert>\r\n\t\t</E>\r\n\t</Vorgaben>\r\n"
                 "</Konfiguration>\r\n");
     TKonf konf(Path());
-    EXPECT_EQ(konf.GetDefault("A"), "J\xFCrgen");
-    konf.SetDefault("B", "M\xFCller");
+    EXPECT_EQ(konf.GetDefault("A"), "Jürgen");
+    konf.SetDefault("B", "Müller");
     const std::string written = ReadBytes(Path());
     EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"", 0), 0u) << written;
     EXPECT_NE(written.find("J\xFCrgen"), std::string::npos) << written;
     TKonf again(Path());
-    EXPECT_EQ(again.GetDefault("A"), "J\xFCrgen");
-    EXPECT_EQ(again.GetDefault("B"), "M\xFCller");
+    EXPECT_EQ(again.GetDefault("A"), "Jürgen");
+    EXPECT_EQ(again.GetDefault("B"), "Müller");
     EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 

@@ -190,14 +190,15 @@ INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguageTest, ::testing::Values("ENGL
                              return name.substr(0, name.find('.'));
                          });
 
-TEST(ShippedGermanTest, UmlautsAreSingleBytes)
+// The file holds its umlauts in single bytes; the program reads them as the letters.
+TEST(ShippedGermanTest, UmlautsReadAsTheLetters)
 {
     TTestMeldungen meldungen;
     TSprache sprache(kData);
     sprache.Load("Deutsch.SPR");
-    EXPECT_EQ(sprache.GetText("FMHaupt", "A1010"), "\xD6&ffnen...");
-    EXPECT_EQ(sprache.GetText("FMHaupt", "A3080"), "Feld &l\xF6schen");
-    EXPECT_EQ(sprache.GetText("Basics", "Confirmation"), "Best\xE4tigung");
+    EXPECT_EQ(sprache.GetText("FMHaupt", "A1010"), "Ö&ffnen...");
+    EXPECT_EQ(sprache.GetText("FMHaupt", "A3080"), "Feld &löschen");
+    EXPECT_EQ(sprache.GetText("Basics", "Confirmation"), "Bestätigung");
 }
 
 TEST(KeyTableTest, HasNoDuplicates)

@@ -107,9 +107,7 @@ TEST_F(SpracheTest, AUtf8LanguageFileIsReadByItsDeclaration)
     TSprache sprache(dir.Path());
     sprache.Load("UTF8.SPR");
     EXPECT_TRUE(sprache.Loaded());
-    EXPECT_EQ(sprache.GetText("Basics", "Open"),
-              "\xD6"
-              "ffnen");
+    EXPECT_EQ(sprache.GetText("Basics", "Open"), "Öffnen");
     EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "core/TestKern.h"
+#include "env/UCodec.h"
 #include "env/UDateien.h"
 #include "xml/UXBaum.h"
 #include "xml/UXParser.h"
@@ -324,7 +325,7 @@ TEST_F(DokumentTest, EverythingSurvivesASaveAndALoad)
     doc.Field(0)->Question = "Frage\nmit Umbruch";
     doc.Field(0)->Answer = "Text mit Leerzeilen\r\n\r\n";
     doc.Field(0)->VList = {"zwei  Leerzeichen", " vorn"};
-    doc.Field(0)->Help = "\tEinger\xFC"
+    doc.Field(0)->Help = "\tEingerü"
                          "ckt";
     ASSERT_EQ(doc.SaveFile(false, false), TSaveResult::Saved);
     const std::string again = ReadBytes(path);
@@ -335,7 +336,7 @@ TEST_F(DokumentTest, EverythingSurvivesASaveAndALoad)
     EXPECT_EQ(loaded.Field(0)->Answer, "Text mit Leerzeilen\r\n\r\n");
     EXPECT_EQ(loaded.Field(0)->VList, doc.Field(0)->VList);
     EXPECT_EQ(loaded.Field(0)->Help,
-              "\tEinger\xFC"
+              "\tEingerü"
               "ckt");
     EXPECT_EQ(loaded.FileText(), again);
     // Texts that need nothing kept carry no mark.
@@ -395,12 +396,13 @@ TEST_F(DokumentTest, FailedLoadsLeaveTheDocumentAsItWas)
     } cases[] = {
         {umgebung.Path("fehlt.TXL"), "Nicht gefunden: " + umgebung.Path("fehlt.TXL")},
         {folder, "Nicht gefunden: " + folder},
-        {broken, "\"" + broken + "\" is not a readable template: Unvollst\xE4ndig"},
+        {broken, "\"" + broken + "\" is not a readable template: Unvollständig"},
         {utf16, "\"" + utf16 + "\" is not a text file"},
         {control, "\"" + control + "\" is not a text file"},
         {fifo, "\"" + fifo + "\" is not a text file"},
-        // A folder name in the file system's UTF-8 shows as the single-byte text it is.
-        {umgebung.Path("J\xC3\xBCrgen/fehlt.TXL"), "Nicht gefunden: " + umgebung.Path("J\xFCrgen/fehlt.TXL")},
+        // A folder name shows as it is; bytes that are no UTF-8 show marked.
+        {umgebung.Path("Jürgen/fehlt.TXL"), "Nicht gefunden: " + umgebung.Path("Jürgen/fehlt.TXL")},
+        {umgebung.Path("J\xFCrgen/fehlt.TXL"), "Nicht gefunden: " + umgebung.Path("J\uFFFDrgen/fehlt.TXL")},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(doc.LoadFile(good));
@@ -628,7 +630,7 @@ TEST_F(SaveFailureTest, TextsTheFileCannotHoldAreRefused)
     doc.Field(6)->VList.pop_back();
     doc.SetTitle("Titel\x1B");
     ExpectFailedSave(old, "\"Title\" holds a control character");
-    doc.SetTitle("Titel\t\xE4\x80\xFF");  // tabs and every byte from 0x20 up are fine
+    doc.SetTitle("Titel\tä€ÿ");  // tabs and every character from 0x20 up are fine
     EXPECT_EQ(doc.Save(), TSaveResult::Saved);
     EXPECT_FALSE(doc.Changed());
 }
@@ -649,11 +651,13 @@ TEST_F(DokumentTest, FolderSettingsAndTheirDefaults)
     EXPECT_EQ(doc.FolderSetting("VerzeichnisVorlagen"), Docs() + "Vorlagen/");
     EXPECT_EQ(doc.FolderSetting("VerzeichnisDokumente"), "/daten/");
     EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "/w/");
-    // The program writes folders in the file system's bytes; one typed into the file in
-    // its declared encoding is taken as that text.
-    for (const char* stored : {"/home/j\xC3\xBCrgen/Vorlagen", "/home/j\xFCrgen/Vorlagen"}) {
+    // Folders are stored as text; one that an earlier version stored in the file
+    // system's bytes in its single-byte file is found again where it exists.
+    const std::string juergen = umgebung.Path("jürgen/Vorlagen");
+    std::filesystem::create_directories(juergen);
+    for (const std::string& stored : {juergen, Windows1252ToUtf8(juergen)}) {
         umgebung.Konfiguration().SetDefault("VerzeichnisWord", stored);
-        EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "/home/j\xC3\xBCrgen/Vorlagen/") << stored;
+        EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), juergen + "/") << stored;
     }
 
     EXPECT_EQ(doc.DocumentDataName("/x/y/Brief.v1.TXL"), "/daten/Brief.v1.DXL");
@@ -855,16 +859,16 @@ TEST_F(DokumentTest, AUtf8TemplateIsReadByItsDeclaration)
                "e</Title><Field><ID>Name</ID><Default>M\xC3\xBCller</Default></Field></Dialog>\r\n");
     ASSERT_TRUE(doc.LoadFile(path));
     EXPECT_EQ(doc.Title(),
-              "Gr\xFC\xDF"
+              "Grüß"
               "e");
-    EXPECT_EQ(doc.Field(0)->Answer, "M\xFCller");
+    EXPECT_EQ(doc.Field(0)->Answer, "Müller");
     const std::string broken = umgebung.Path("kaputt-utf8.TXL");
     WriteBytes(broken, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dialog><Title>M\xFCller</Title></Dialog>");
     EXPECT_FALSE(doc.LoadFile(broken));
     ASSERT_EQ(Meldungen().size(), 1u);
     EXPECT_NE(Meldungen()[0].Text.find("line 2, column 17: the bytes are no UTF-8"), std::string::npos)
         << Meldungen()[0].Text;
-    EXPECT_EQ(doc.Field(0)->Answer, "M\xFCller");
+    EXPECT_EQ(doc.Field(0)->Answer, "Müller");
 }
 
 }  // namespace

@@ -125,12 +125,15 @@ TEST(EingabePruefungTest, DateAndTimePartsFollowTheSignRule)
 
 TEST(EingabePruefungTest, ChoicesIgnoreLetterCaseIncludingAccentedLetters)
 {
-    const std::vector<std::string> values = {"Apfel", "\xC4pfel", "Birne", "birne"};
+    const std::vector<std::string> values = {"Apfel", "Äpfel", "Birne", "birne"};
     EXPECT_EQ(FindChoice(values, "BIRNE"), 2);  // the first of equal entries
-    EXPECT_EQ(FindChoice(values, "\xE4PFEL"), 1);
+    EXPECT_EQ(FindChoice(values, "äPFEL"), 1);
+    EXPECT_EQ(FindChoice({"leden", "červen"}, "ČERVEN"), 1);  // any script, on any machine
+    EXPECT_EQ(FindChoice({"Αθήνα", "ΜΟΣΧΑ"}, "москва"), -1);
+    EXPECT_EQ(FindChoice({"Αθήνα", "Москва"}, "МОСКВА"), 1);
     EXPECT_EQ(FindChoice(values, "Apfe"), -1);
     EXPECT_EQ(FindChoice({}, ""), -1);
-    EXPECT_EQ(FindChoice({"\xD7"}, "\xF7"), -1);  // multiplication and division sign are no letters
+    EXPECT_EQ(FindChoice({"×"}, "÷"), -1);  // multiplication and division sign are no letters
 
     EXPECT_EQ(CheckChoiceInput(0, 1), std::nullopt);
     const auto select = Expected("FMListbox", "Select", {}, TMsgKind::Error);
@@ -175,18 +178,6 @@ TEST(EingabePruefungTest, EachFieldTypeChecksItsOwnPartOfTheAnswer)
     EXPECT_EQ(CheckAnswer(RulesOf(field), {.Value = 36530.25}), Expected("FMZeit", "Greater", {"12:00"}));
 }
 
-TEST(EingabePruefungTest, TypedTextMustFitTheFileEncoding)
-{
-    EXPECT_EQ(CheckRepresentable("Gr\xC3\xBC\xC3\x9F"
-                                 "e \xE2\x82\xAC"),
-              std::nullopt);  // ü ß €
-    // A Polish L with stroke twice and a CJK character: each named once, in text order.
-    EXPECT_EQ(CheckRepresentable("\xC5\x81\xC3\xB3"
-                                 "d\xC5\xBA \xC5\x81 \xE4\xB8\xAD"),
-              Expected("Basics", "NotRepresentable", {"U+0141, U+017A, U+4E2D"}, TMsgKind::Error));
-    EXPECT_EQ(CheckRepresentable("\xFF"), Expected("Basics", "NotRepresentable", {"U+FFFD"}, TMsgKind::Error));
-}
-
 TEST(EingabePruefungTest, MessageTextComesFromTheLanguageTable)
 {
     TTestOrdner dir;
@@ -198,10 +189,6 @@ TEST(EingabePruefungTest, MessageTextComesFromTheLanguageTable)
     TSprache* previous = SetSprache(&sprache);
     EXPECT_EQ(Expected("FMEingabe", "Greater", {"10"}).Text(), "Mindestens 10.");
     EXPECT_EQ(Expected("FMEingabe", "Smaller", {"10"}).Text(), "#_Smaller");
-    // A file older than the encoding check still gives a readable sentence.
-    const std::string refused = CheckRepresentable("\xE4\xB8\xAD")->Text();
-    EXPECT_NE(refused.find("(U+4E2D)"), std::string::npos) << refused;
-    EXPECT_EQ(refused.find("#_"), std::string::npos);
     SetSprache(previous);
 }
 

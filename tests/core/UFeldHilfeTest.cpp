@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/TestOrdner.h"
+#include "env/UCodec.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ TEST_F(FeldHilfeTest, DocumentsAreOpened)
     EXPECT_EQ(ClassifyFieldHelp(File("Hilfe.pdf", "%PDF-1.4\n")), TFeldHilfeArt::Dokument);
     EXPECT_EQ(ClassifyFieldHelp(File("notes.txt", "plain text\n")), TFeldHilfeArt::Dokument);
     EXPECT_EQ(ClassifyFieldHelp(File("README", "")), TFeldHilfeArt::Dokument);  // empty, no extension
-    // The entry is single-byte text; the file system holds the name in UTF-8.
-    File("\xC3\x9C"
-         "bersicht.html",
-         "<html></html>");
-    EXPECT_EQ(ClassifyFieldHelp(dir /
-                                "\xDC"
-                                "bersicht.html"),
-              TFeldHilfeArt::Dokument);
+    EXPECT_EQ(ClassifyFieldHelp(File("Übersicht.html", "<html></html>")), TFeldHilfeArt::Dokument);
 }
 
 TEST_F(FeldHilfeTest, RelativeNamesCountFromTheTemplatesFolder)
@@ -84,21 +78,15 @@ TEST_F(FeldHilfeTest, FilesThatWouldRunAreNeverOpened)
 
 TEST_F(FeldHilfeTest, AHelpFileBesideATemplateInANonAsciiFolderIsFound)
 {
-    // The folder comes from the file system (UTF-8), the entry from the template.
-    const std::string folder = dir / "Vorlagen f\xC3\xBCr J\xC3\xBCrgen/";
-    const std::string path = File("Vorlagen f\xC3\xBCr J\xC3\xBCrgen/\xC3\x9C"
-                                  "bersicht.txt",
-                                  "Hilfe\n");
-    EXPECT_EQ(FieldHelpFile("\xDC"
-                            "bersicht.txt",
-                            folder),
-              path)
-        << "single-byte entry";
+    // The folder comes from the file system, the entry from the template.
+    const std::string folder = dir / "Vorlagen für Jürgen/";
+    const std::string path = File("Vorlagen für Jürgen/Übersicht.txt", "Hilfe\n");
+    EXPECT_EQ(FieldHelpFile("Übersicht.txt", folder), path);
     EXPECT_EQ(FieldHelpFile(path, ""), path) << "a name chosen in the file dialog";
-    EXPECT_EQ(ClassifyFieldHelp("\xDC"
-                                "bersicht.txt",
-                                folder),
-              TFeldHilfeArt::Dokument);
+    // An earlier version stored a name chosen in the file dialog in the file system's
+    // bytes, which its single-byte file reads as other characters.
+    EXPECT_EQ(FieldHelpFile(Windows1252ToUtf8("Übersicht.txt"), folder), path);
+    EXPECT_EQ(ClassifyFieldHelp("Übersicht.txt", folder), TFeldHilfeArt::Dokument);
 }
 
 }  // namespace

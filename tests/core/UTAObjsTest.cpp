@@ -117,7 +117,7 @@ TEST(TTAFeldTest, FormatListsSplitLikeDelimitedText)
         {"\"hh:nn \"\"Uhr\"\"\"", L{"hh:nn \"Uhr\""}},
         {"\"open", L{"open"}},  // an unclosed quote runs to the end
         {"\"a\"b", L{"a", "b"}},
-        {"M\xE4rz\tmm", L{"M\xE4rz", "mm"}},  // high bytes are no separators, tabs are
+        {"März\tmm", L{"März", "mm"}},  // high bytes are no separators, tabs are
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitFormatList(c.Text), c.Items) << c.Text;
@@ -250,7 +250,7 @@ TEST(TTAFeldTest, KeywordAnswersBecomeTheCurrentDateOrTime)
         const char* Result;
     } cases[] = {
         {ftDatum, "dd.mm.yyyy", "Heute", "15.03.2024"},
-        {ftDatum, "d. mmmm yyyy", "Heute", "15. M\xE4rz 2024"},
+        {ftDatum, "d. mmmm yyyy", "Heute", "15. März 2024"},
         {ftDatum, "", "Heute", "15.03.2024"},  // short date format
         {ftZeit, "hh:nn", "Jetzt", "14:30"},
         {ftZeit, "", "Jetzt", "14:30:00"},  // long time format

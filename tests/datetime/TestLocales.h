@@ -10,8 +10,8 @@ inline TLocaleSettings GermanSettings()
     TLocaleSettings s;
     s.DecimalSeparator = ',';
     s.Date.DateSeparator = '.';
-    s.Date.ShortMonthNames = {"Jan", "Feb", "M\xE4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    s.Date.LongMonthNames = {"Januar", "Februar", "M\xE4rz",   "April",   "Mai",      "Juni",
+    s.Date.ShortMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    s.Date.LongMonthNames = {"Januar", "Februar", "März",   "April",   "Mai",      "Juni",
                              "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     s.Date.ShortDateFormat = "dd.MM.yyyy";
     s.Date.LongDateFormat = "dddd, d. MMMM yyyy";

@@ -82,11 +82,11 @@ TEST_F(DatumzeitTest, TextsThatFitTheirPattern)
         {"dddd, dd.mm.yyyy hh:nn", "Dienstag, 05.03.2024 07:30", DT(2024, 3, 5, 7, 30)},
         {"ddd, dd.mm.yyyy", "Di, 05.03.2024", DT(2024, 3, 5)},
         {"dddd", "Samstag", DT(2000, 1, 1)},  // 1 January 2000 was a Saturday
-        {"d. mmmm yyyy", "5. M\xE4rz 2024", DT(2024, 3, 5)},
-        {"mmm yyyy", "M\xE4r 2024", DT(2024, 3, 1)},
+        {"d. mmmm yyyy", "5. März 2024", DT(2024, 3, 5)},
+        {"mmm yyyy", "Mär 2024", DT(2024, 3, 1)},
         {"mmmmyyyy", "Mai2024", DT(2024, 5, 1)},
         {"ddddd", "05.03.2024", DT(2024, 3, 5)},
-        {"dddddd", "Dienstag, 5. M\xE4rz 2024", DT(2024, 3, 5)},
+        {"dddddd", "Dienstag, 5. März 2024", DT(2024, 3, 5)},
         {"c", "05.03.2024 07:30:15", DT(2024, 3, 5, 7, 30, 15)},
         {"t", "07:30", DT(2000, 1, 1, 7, 30)},
         {"tt", "07:30:15", DT(2000, 1, 1, 7, 30, 15)},
@@ -380,11 +380,11 @@ TEST_F(DatumzeitTest, FormattingByPattern)
         {"hh:nn:ss", morning, "07:30:15"},
         {"h 'x' mm", morning, "7 x 30"},    // quoted text does not count as a letter
         {"hh dd mm", morning, "07 05 03"},  // the nearest letter decides
-        {"mmm mmmm mmmmm", morning, "M\xE4r M\xE4rz M\xE4rz"},
+        {"mmm mmmm mmmmm", morning, "Mär März März"},
         {"ddd dddd", morning, "Di Dienstag"},
         {"aaa aaaa aa", morning, "Di Dienstag aa"},
         {"ddddd", morning, "05.03.2024"},
-        {"dddddd", morning, "Dienstag, 5. M\xE4rz 2024"},
+        {"dddddd", morning, "Dienstag, 5. März 2024"},
         {"t|tt", morning, "07:30|07:30:15"},
         {"c", morning, "05.03.2024 07:30:15"},
         {"c", DT(2024, 3, 5), "05.03.2024"},  // no time at midnight

@@ -78,14 +78,14 @@ TEST(ULocale, StrftimeFormatsBecomePatterns)
         EXPECT_EQ(StrftimeToPattern(c.Format, *c.Source, c.WithSeconds), c.Pattern) << c.Format;
 }
 
-TEST(ULocale, GermanSourceGivesWindows1252Settings)
+TEST(ULocale, GermanSourceGivesItsSettings)
 {
     const TLocaleSettings s = SettingsFromSource(GermanUtf8Source());
     EXPECT_EQ(s.DecimalSeparator, ',');
     EXPECT_EQ(s.Date.DateSeparator, '.');
     EXPECT_EQ(s.Time.TimeSeparator, ':');
-    EXPECT_EQ(s.Date.ShortMonthNames[2], "M\xE4r");
-    EXPECT_EQ(s.Date.LongMonthNames[2], "M\xE4rz");
+    EXPECT_EQ(s.Date.ShortMonthNames[2], "Mär");
+    EXPECT_EQ(s.Date.LongMonthNames[2], "März");
     EXPECT_EQ(s.Time.ShortDayNames[0], "So");
     EXPECT_EQ(s.Time.LongDayNames[6], "Samstag");
     EXPECT_EQ(s.Time.AmText, "");
@@ -110,20 +110,27 @@ TEST(ULocale, UsSourceKeepsTheTwelveHourClock)
     EXPECT_EQ(s.Time.AmText, "AM");
 }
 
-TEST(ULocale, TextsWindows1252CannotHoldFallBackAsAGroup)
+// Names in any script are taken; only a group whose text is not in the locale's
+// codeset falls back, as a whole.
+TEST(ULocale, TextsInAnyScriptAreTakenAndABrokenGroupFallsBack)
 {
     TLocaleSource source = GermanUtf8Source();
-    source.LongMonthNames[0] = "\xD1\x8F\xD0\xBD\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C";  // Cyrillic
-    source.AmText = "\xE5\x8D\x88\xE5\x89\x8D";                                     // CJK
-    source.PmText = "PM";
-    source.DecimalPoint = "\xD9\xAB";  // Arabic decimal separator, two bytes in UTF-8
-    const TLocaleSettings s = SettingsFromSource(source);
-    EXPECT_EQ(s.Date.LongMonthNames[0], "January");
-    EXPECT_EQ(s.Date.LongMonthNames[2], "March");    // the whole group, not a mixture
-    EXPECT_EQ(s.Date.ShortMonthNames[2], "M\xE4r");  // other groups stay
-    EXPECT_EQ(s.Time.AmText, "AM");
-    EXPECT_EQ(s.Time.PmText, "PM");
+    source.LongMonthNames[0] = "январь";
+    source.AmText = "午前";
+    source.PmText = "午後";
+    source.DecimalPoint = "٫";  // Arabic decimal separator, two bytes in UTF-8
+    TLocaleSettings s = SettingsFromSource(source);
+    EXPECT_EQ(s.Date.LongMonthNames[0], "январь");
+    EXPECT_EQ(s.Date.LongMonthNames[2], "März");
+    EXPECT_EQ(s.Time.AmText, "午前");
+    EXPECT_EQ(s.Time.PmText, "午後");
     EXPECT_EQ(s.DecimalSeparator, '.');
+
+    source.LongMonthNames[0] = "\xFFjanvier";  // no UTF-8
+    s = SettingsFromSource(source);
+    EXPECT_EQ(s.Date.LongMonthNames[0], "January");
+    EXPECT_EQ(s.Date.LongMonthNames[2], "March");  // the whole group, not a mixture
+    EXPECT_EQ(s.Date.ShortMonthNames[2], "Mär");   // other groups stay
 
     TLocaleSource unknown = GermanUtf8Source();
     unknown.Codeset = "NO-SUCH-CODESET";
@@ -134,7 +141,7 @@ TEST(ULocale, TextsWindows1252CannotHoldFallBackAsAGroup)
     latin9.Codeset = "ISO-8859-15";
     latin9.LongMonthNames[2] = "M\xE4rz";
     latin9.ShortMonthNames[2] = "M\xE4r";
-    EXPECT_EQ(SettingsFromSource(latin9).Date.LongMonthNames[2], "M\xE4rz");
+    EXPECT_EQ(SettingsFromSource(latin9).Date.LongMonthNames[2], "März");
 }
 
 TEST(ULocale, DefaultsAreTheCLocale)
@@ -182,7 +189,7 @@ TEST(ULocale, InstalledSettingsAreWhatReadersSee)
         march = s.LongMonthNames[2];
     });
     EXPECT_EQ(separator, '.');
-    EXPECT_EQ(march, "M\xE4rz");
+    EXPECT_EQ(march, "März");
     {
         TScopedLocaleSettings us(UsSettings());
         std::string am;

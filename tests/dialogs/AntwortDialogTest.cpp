@@ -56,14 +56,16 @@ TEST_F(EingabeTest, ShowsQuestionAndAnswerInAPlainEditLimitedToMaxChar)
 {
     TEingabeParams params;
     params.Question = "Ihr Name?\r\nVor- und Nachname";
-    params.Answer = "M\xFCller";
+    params.Answer = "Müller";
     params.MaxChar = 8;
     TFMEingabe dialog;
     dialog.Setup(params);
     EXPECT_EQ(Child<QLabel>(&dialog, "LAFrage")->text(), QString::fromUtf8("Ihr Name?\nVor- und Nachname"));
-    const QLineEdit* ed = Child<QLineEdit>(&dialog, "ED");
+    QLineEdit* ed = Child<QLineEdit>(&dialog, "ED");
     EXPECT_EQ(ed->text(), QString::fromUtf8("Müller"));
-    EXPECT_EQ(ed->maxLength(), 8);
+    ed->end(false);
+    TypeText(ed, QStringLiteral("abc"));
+    EXPECT_EQ(ed->text(), QString::fromUtf8("Müllerab"));
     EXPECT_TRUE(ed->isVisibleTo(&dialog));
     EXPECT_FALSE(Child<QComboBox>(&dialog, "CB")->isVisibleTo(&dialog));
     EXPECT_EQ(ed->palette().color(QPalette::Base), QColor(213, 255, 255));
@@ -84,7 +86,9 @@ TEST_F(EingabeTest, AStartingAnswerLongerThanMaxCharIsNotCut)
     dialog.accept();
     EXPECT_EQ(dialog.Result(), "Sehr lange Antwort");
     // Typing can add nothing beyond the starting text.
-    EXPECT_EQ(ed->maxLength(), 18);
+    ed->end(false);
+    TypeText(ed, QStringLiteral("x"));
+    EXPECT_EQ(ed->text(), QStringLiteral("Sehr lange Antwort"));
 }
 
 TEST_F(EingabeTest, WithoutLimitsAnyTextPasses)
@@ -95,7 +99,7 @@ TEST_F(EingabeTest, WithoutLimitsAnyTextPasses)
     EXPECT_EQ(result, "");
     params.Format = "%0.0f";
     EXPECT_TRUE(Answer(params, QStringLiteral("zwölf"), &result));
-    EXPECT_EQ(result, "zw\xF6lf");
+    EXPECT_EQ(result, "zwölf");
     EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 
@@ -183,25 +187,41 @@ TEST_F(EingabeTest, AValueListTurnsTheLineIntoADropDownWithFreeTyping)
     EXPECT_FALSE(Child<QLineEdit>(&dialog, "ED")->isVisibleTo(&dialog));
     EXPECT_EQ(cb->count(), 1);
     EXPECT_EQ(cb->currentText(), QStringLiteral("Frau"));
-    EXPECT_EQ(cb->lineEdit()->maxLength(), 10);
 
     std::string result;
     EXPECT_TRUE(Answer(params, QStringLiteral("Divers"), &result));
     EXPECT_EQ(result, "Divers");
 }
 
-TEST_F(EingabeTest, TextTheFileCannotHoldIsRefusedAtOk)
+// Names in any script are typed and taken as they are; MaxChar counts characters, also
+// those that take two UTF-16 units (beyond the Basic Multilingual Plane).
+TEST_F(EingabeTest, TextInAnyScriptIsTakenAndMaxCharCountsItsCharacters)
 {
-    TEingabeParams params;
-    std::string result;
-    EXPECT_FALSE(Answer(params, QString::fromUtf8("Łódź"), &result));
-    ASSERT_EQ(meldungen.Meldungen.size(), 1u);
-    EXPECT_EQ(meldungen.Meldungen[0].Kind, TMsgKind::Error);
-    EXPECT_NE(LastMessage().find("U+0141, U+017A"), std::string::npos) << LastMessage();
-    EXPECT_EQ(LastMessage().find("#_"), std::string::npos) << LastMessage();
-    // Everything Windows-1252 has passes, the euro sign included.
-    EXPECT_TRUE(Answer(params, QString::fromUtf8("Zürich €"), &result));
-    EXPECT_EQ(result, "Z\xFCrich \x80");
+    const struct {
+        const char* Typed;
+        int MaxChar;
+        const char* Taken;
+    } cases[] = {
+        {"Antonín Dvořák", 0, "Antonín Dvořák"},
+        {"Łódź Sp. z o.o.", 0, "Łódź Sp. z o.o."},
+        {"Αθήνα", 5, "Αθήνα"},
+        {"Москва, ул. Тверская", 6, "Москва"},
+        {"東京都千代田区", 3, "東京都"},
+        {"𠮷野家 😀", 4, "𠮷野家 "},
+        {"Zürich €", 0, "Zürich €"},
+    };
+    for (const bool list : {false, true}) {
+        for (const auto& c : cases) {
+            TEingabeParams params;
+            params.MaxChar = c.MaxChar;
+            if (list)
+                params.VList = {"Αθήνα"};
+            std::string result;
+            EXPECT_TRUE(Answer(params, QString::fromUtf8(c.Typed), &result)) << c.Typed;
+            EXPECT_EQ(result, c.Taken) << c.Typed << (list ? " in the drop-down" : "");
+        }
+    }
+    EXPECT_TRUE(meldungen.Meldungen.empty());
 }
 
 TEST_F(EingabeTest, EscAndCancelLeaveWithoutChecking)
@@ -765,7 +785,7 @@ protected:
 TEST_F(MemoTest, KeepsTheLinesAndJoinsThemWithCrLf)
 {
     TMemoParams params;
-    params.Answer = "Zeile 1\r\nZeile 2\r\n  einger\xFC"
+    params.Answer = "Zeile 1\r\nZeile 2\r\n  eingerü"
                     "ckt";
     TFMMemo dialog;
     dialog.Setup(params);
@@ -775,7 +795,7 @@ TEST_F(MemoTest, KeepsTheLinesAndJoinsThemWithCrLf)
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Result(),
-              "Zeile 1\r\nZeile 2\r\n  einger\xFC"
+              "Zeile 1\r\nZeile 2\r\n  eingerü"
               "ckt\r\nZeile 4");  // nothing added at the end
 }
 

@@ -16,6 +16,7 @@
 #include "DialogTest.h"
 #include "config/TestOrdner.h"
 #include "datetime/UDatumzeit.h"
+#include "support/TestTippen.h"
 
 namespace {
 
@@ -128,21 +129,33 @@ TEST_F(EditorTest, OkRefusesWithTheMessageAndStaysOpen)
     EXPECT_DOUBLE_EQ(field.Maximum, end);
 }
 
-TEST_F(EditorTest, CharactersTheFileCannotHoldAreRefusedFirst)
+// IDs, questions and defaults are typed in any script, and the default's length counts
+// characters.
+TEST_F(EditorTest, TextInAnyScriptIsTakenAsTyped)
 {
-    auto made = DateField();
-    TTAFeld& field = *made;
+    TTAFeld field;
+    field.ID = "Name";
     TModalAction action([&](QWidget* editor) {
-        Child<QPlainTextEdit>(editor, "MEFrage")->setPlainText(QString::fromUtf8("Wann \u20ac \u0416?"));
-        Edit(editor, "EDMaxZeichen")->setText("0");  // would be refused too, but later
+        QLineEdit* id = Edit(editor, "EDID");
+        id->selectAll();
+        TypeText(id, QString::fromUtf8("Имя"));
+        auto* question = Child<QPlainTextEdit>(editor, "MEFrage");
+        question->selectAll();
+        TypeText(question, QString::fromUtf8("Wann € Жук 日本 😀?"));
+        QLineEdit* maxChars = Edit(editor, "EDMaxZeichen");
+        maxChars->selectAll();
+        TypeText(maxChars, QStringLiteral("3"));
+        auto* answer = Child<QPlainTextEdit>(editor, "MEVorgabe");
+        answer->selectAll();
+        TypeText(answer, QString::fromUtf8("𠮷野家"));
         Child<QPushButton>(editor, "BTOk")->click();
-        Child<QPushButton>(editor, "BTAbbrechen")->click();
     });
-    EXPECT_FALSE(TFMEditor::Execute(field));
-    ASSERT_EQ(meldungen.Meldungen.size(), 1u);
-    EXPECT_NE(meldungen.Meldungen[0].Text.find("U+0416"), std::string::npos) << meldungen.Meldungen[0].Text;
-    EXPECT_EQ(meldungen.Meldungen[0].Text.find("U+20AC"), std::string::npos) << "the euro sign is in the code page";
-    EXPECT_EQ(field.Question, "When?");
+    ASSERT_TRUE(TFMEditor::Execute(field));
+    EXPECT_TRUE(meldungen.Meldungen.empty());
+    EXPECT_EQ(field.ID, "Имя");
+    EXPECT_EQ(field.Question, "Wann € Жук 日本 😀?");
+    EXPECT_EQ(field.Answer, "𠮷野家");
+    EXPECT_EQ(field.MaxChar, 3);
 }
 
 TEST_F(EditorTest, CancelAfterEditingValuesAndHelpLeavesTheFieldAsItWas)
@@ -178,13 +191,13 @@ TEST_F(EditorTest, CancelAfterEditingValuesAndHelpLeavesTheFieldAsItWas)
 TEST_F(EditorTest, TheHelpFileButtonSpeaksFileNamesAndStoresText)
 {
     TTestOrdner root;
-    const std::string folder = root / "j\xC3\xBCrgen/";
+    const std::string folder = root / "jürgen/";
     std::filesystem::create_directories(folder);
-    for (const char* name : {"Hilfe f\xC3\xBCr alle.txt", "Neue Hilfe.txt"})
+    for (const char* name : {"Hilfe für alle.txt", "Neue Hilfe.txt"})
         WriteBytes(folder + name, "help");
     TTAFeld field;
     field.ID = "Kunde";
-    field.Help = "Hilfe f\xFCr alle.txt";  // beside the template, in the template's text
+    field.Help = "Hilfe für alle.txt";  // beside the template
     QString shownFolder;
     QStringList proposed;
     TModalAction action([&](QWidget* editor) {
@@ -209,8 +222,8 @@ TEST_F(EditorTest, TheHelpFileButtonSpeaksFileNamesAndStoresText)
     });
     ASSERT_TRUE(TFMEditor::Execute(field, folder));
     EXPECT_EQ(shownFolder + "/", QString::fromUtf8(folder));
-    EXPECT_EQ(proposed, QStringList{QString::fromUtf8(folder + "Hilfe f\xC3\xBCr alle.txt")});
-    EXPECT_EQ(field.Help, root / "j\xFCrgen/Neue Hilfe.txt");
+    EXPECT_EQ(proposed, QStringList{QString::fromUtf8(folder + "Hilfe für alle.txt")});
+    EXPECT_EQ(field.Help, root / "jürgen/Neue Hilfe.txt");
 }
 
 TEST_F(EditorTest, AnEmptyChoiceSurvivesTheValueListDialog)

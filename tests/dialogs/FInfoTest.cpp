@@ -172,7 +172,7 @@ TEST_F(InfoTest, TheProgramsMessageTargetShowsTheDialogAndTheStockBox)
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         box->button(QMessageBox::Ok)->click();
     });
-    StockMessage("Die Datei fehlt: Gr\xF6\xDF"
+    StockMessage("Die Datei fehlt: Größ"
                  "e.xml",
                  TStockIcon::Error);
     EXPECT_TRUE(closeStock.Ran());

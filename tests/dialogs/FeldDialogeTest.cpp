@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "DialogTest.h"
+#include "support/TestTippen.h"
 #include "dialogs/FZeit.h"
 #include "env/UInstalliert.h"
 
@@ -34,20 +35,18 @@ TEST_F(FeldDialogeTest, AStringFieldOpensAtTheCellAndTakesTheText)
     field.Answer = "alt";
     field.MaxChar = 12;
     QRect geometry;
-    int maxLength = 0;
     TModalAction action([&](QWidget* modal) {
         geometry = modal->geometry();
         auto* ed = Child<QLineEdit>(modal, "ED");
-        maxLength = ed->maxLength();
-        ed->setText(QStringLiteral("Jörg Neumann"));
+        ed->clear();
+        TypeText(ed, QString::fromUtf8("Jörg Neumann!"));  // MaxChar takes twelve characters
         PressOk(modal);
     });
     EXPECT_TRUE(field.EditAnswer({120, 90}, 260));
     EXPECT_TRUE(action.Ran());
-    EXPECT_EQ(field.Answer, "J\xF6rg Neumann");
+    EXPECT_EQ(field.Answer, "Jörg Neumann");
     EXPECT_EQ(geometry.topLeft(), QPoint(120, 90));
     EXPECT_EQ(geometry.width(), 260);
-    EXPECT_EQ(maxLength, 12);
 }
 
 TEST_F(FeldDialogeTest, AnIntegerFieldRefusesUntilTheAnswerFits)
@@ -166,8 +165,8 @@ TEST_F(FeldDialogeTest, AChoiceFieldPreselectsAndTakesTheListedValue)
 {
     TTAFeld field;
     field.SetTypeName("Auswahl");
-    field.VList = {"rot", "gr\xFCn", "blau"};
-    field.Answer = "GR\xDCN";
+    field.VList = {"rot", "grün", "blau"};
+    field.Answer = "GRÜN";
     int preselected = -2;
     TModalAction action([&](QWidget* modal) {
         auto* list = Child<QListWidget>(modal, "LB");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@ TEST(UCodec, EveryByteSurvivesARoundTrip)
     for (int byte = 0; byte < 256; ++byte)
         all += static_cast<char>(byte);
     const std::string utf8 = Windows1252ToUtf8(all);
-    EXPECT_TRUE(FindUnrepresentable(utf8).empty());
     std::string back = "untouched";
     ASSERT_TRUE(Utf8ToWindows1252(utf8, back));
     EXPECT_EQ(back, all);
@@ -25,13 +25,11 @@ TEST(UCodec, KnownCharacters)
         const char* Single;
         const char* Utf8;
     } cases[] = {
-        {"Unvollst\xE4"
-         "ndig",
-         "Unvollst\xC3\xA4ndig"},
-        {"\x80", "\xE2\x82\xAC"},  // euro sign
-        {"\x93z\x94", "\xE2\x80\x9Cz\xE2\x80\x9D"},
-        {"\x9F\xFF", "\xC5\xB8\xC3\xBF"},  // Y with diaeresis, upper and lower case
-        {"\x81", "\xC2\x81"},              // an undefined byte keeps its control character
+        {"Unvollst\xE4ndig", "Unvollständig"},
+        {"\x80", "€"},
+        {"\x93z\x94", "“z”"},
+        {"\x9F\xFF", "Ÿÿ"},
+        {"\x81", "\xC2\x81"},  // an undefined byte keeps its control character
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -40,81 +38,52 @@ TEST(UCodec, KnownCharacters)
         ASSERT_TRUE(Utf8ToWindows1252(c.Utf8, back)) << c.Utf8;
         EXPECT_EQ(back, c.Single);
     }
-    EXPECT_TRUE(IsRepresentable(U'A'));
-    EXPECT_TRUE(IsRepresentable(0xE4));
-    EXPECT_TRUE(IsRepresentable(0x20AC));
-    EXPECT_TRUE(IsRepresentable(0x2019));
-    EXPECT_TRUE(IsRepresentable(0x81));
-    EXPECT_FALSE(IsRepresentable(0x80));  // byte 0x80 is the euro sign
-    EXPECT_FALSE(IsRepresentable(0x9F));
-    EXPECT_FALSE(IsRepresentable(0x100));
-    EXPECT_FALSE(IsRepresentable(0x4E2D));
 }
 
-TEST(UCodec, CharactersWithoutASingleByteAreReportedNotReplaced)
+TEST(UCodec, TextWithoutWindows1252BytesIsRefusedUntouched)
 {
-    const std::string utf8 = "a\xE4\xB8\xAD"
-                             "b\xF0\x9F\x98\x80\xE2\x82\xAC\xC5\x81";  // a, CJK, b, emoji, euro, L with stroke
-    std::string text = "untouched";
-    std::vector<TCodecProblem> problems;
-    EXPECT_FALSE(Utf8ToWindows1252(utf8, text, &problems));
-    EXPECT_EQ(text, "untouched");
-    ASSERT_EQ(problems.size(), 3u);
-    EXPECT_EQ(problems[0].Offset, 1u);
-    EXPECT_EQ(problems[0].Length, 3u);
-    EXPECT_EQ(problems[0].CodePoint, 0x4E2Du);
-    EXPECT_FALSE(problems[0].Malformed);
-    EXPECT_EQ(problems[1].Offset, 5u);
-    EXPECT_EQ(problems[1].Length, 4u);
-    EXPECT_EQ(problems[1].CodePoint, 0x1F600u);
-    EXPECT_EQ(problems[2].Offset, 12u);
-    EXPECT_EQ(problems[2].CodePoint, 0x141u);
-    EXPECT_EQ(FindUnrepresentable(utf8).size(), 3u);
-}
-
-TEST(UCodec, MalformedUtf8IsReported)
-{
-    const struct {
-        std::string Bytes;
-        std::size_t Offset, Length;
-    } cases[] = {
-        {"ab\xC3", 2, 1},            // cut off
-        {"\xC3(", 0, 1},             // no continuation byte
-        {"\xC0\xAF", 0, 1},          // overlong (invalid lead byte)
-        {"\xE0\x80\xAF", 0, 3},      // overlong three-byte form
-        {"\xED\xA0\x80", 0, 3},      // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", 0, 4},  // beyond U+10FFFF
-        {"x\xFF", 1, 1},
-        {"\x80", 0, 1},  // a lone continuation byte
-    };
-    for (const auto& c : cases) {
-        const auto problems = FindUnrepresentable(c.Bytes);
-        ASSERT_FALSE(problems.empty()) << testing::PrintToString(c.Bytes);
-        EXPECT_TRUE(problems[0].Malformed);
-        EXPECT_EQ(problems[0].Offset, c.Offset) << testing::PrintToString(c.Bytes);
-        EXPECT_EQ(problems[0].Length, c.Length) << testing::PrintToString(c.Bytes);
-        std::string text = "untouched";
-        EXPECT_FALSE(Utf8ToWindows1252(c.Bytes, text));
-        EXPECT_EQ(text, "untouched");
+    for (const std::string utf8 : {"Łódź", "中", "😀", "\xC2\x80", "ab\xC3", "\xFF", "\xED\xA0\x80"}) {
+        std::string bytes = "untouched";
+        EXPECT_FALSE(Utf8ToWindows1252(utf8, bytes)) << utf8;
+        EXPECT_EQ(bytes, "untouched");
     }
 }
 
-TEST(UCodec, FileNamesShowAsSingleByteText)
+TEST(UCodec, FileNamesShowAsTheyAreWithBrokenBytesMarked)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/home/j\xC3\xBCrgen/Angebot.TXL", "/home/j\xFCrgen/Angebot.TXL"},  // never "j\xC3\xBCrgen"
-        {"/plain/ascii", "/plain/ascii"},
-        {"/\xD0\x96\xD1\x83\xD0\xBA/x",
-         "/?"
-         "?"
-         "?/x"},  // Cyrillic has no single byte
+        {"/home/jürgen/Angebot.TXL", "/home/jürgen/Angebot.TXL"},
+        {"/Жук/x", "/Жук/x"},
         {"/raw\xFF"
          "byte",
-         "/raw?byte"},               // no UTF-8 at all
-        {"/\xE2\x82\xAC", "/\x80"},  // the euro sign has one
+         "/raw\uFFFDbyte"},  // no UTF-8 at all
     };
     for (const auto& [path, shown] : cases)
         EXPECT_EQ(PathForDisplay(path), shown) << path;
+}
+
+// A file name is stored as text and found again: a name that is no UTF-8 keeps its
+// bytes through the Windows-1252 characters, and the UTF-8 bytes that earlier versions
+// stored in their Windows-1252 files are found as they were.
+TEST(UCodec, FileNamesStoredAsTextFindTheirBytesAgain)
+{
+    const struct {
+        std::string Path;
+        std::string Text;
+    } cases[] = {
+        {"/home/Dvořák/a.TXL", "/home/Dvořák/a.TXL"},
+        {"/home/j\xFCrgen", "/home/jürgen"},  // a Latin-1 name: no UTF-8
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileNameAsText(c.Path), c.Text);
+        const std::vector<std::string> candidates = FileNameCandidates(c.Text);
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), c.Path), candidates.end()) << c.Path;
+        EXPECT_EQ(candidates.front(), c.Text);
+    }
+    // An earlier version's file held "/home/jürgen" in UTF-8 bytes; read as Windows-1252
+    // they are "/home/jÃ¼rgen".
+    EXPECT_EQ(FileNameCandidates(Windows1252ToUtf8("/home/j\xC3\xBCrgen")).back(), "/home/jürgen");
+    EXPECT_EQ(FileNameCandidates("/plain").size(), 1u);
 }
 
 // Files are read by their declaration: only "UTF-8" is UTF-8; every other name, and no
@@ -126,29 +95,53 @@ TEST(UCodec, FilesAreReadByTheirDeclaration)
         std::string Text;   // as the program holds it
         std::string Error;  // empty: read
     } cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<a>M\xFCller</a>", "", ""},
-        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>", "", ""},
-        {"<a>M\xFCller</a>", "", ""},
-        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xFC</a>", "", ""},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>M\xC3\xBCller \xE2\x82\xAC</a>",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>M\xFCller \x80</a>", ""},
-        {"<?xml version='1.0' encoding = 'utf-8'?><a>\xC3\xA4</a>",
-         "<?xml version='1.0' encoding = 'utf-8'?><a>\xE4</a>", ""},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<a>M\xFCller</a>",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<a>Müller</a>", ""},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>€</a>", ""},
+        {"<a>M\xFCller</a>", "<a>Müller</a>", ""},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xFC</a>", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>",
+         ""},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>Łódź €</a>", "", ""},
+        {"<?xml version='1.0' encoding = 'utf-8'?><a>Жук</a>", "", ""},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA4\xC3\xA4 \xFC</a>", "",
          "line 2, column 7: the bytes are no UTF-8"},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n\xC5\x81\xC3\xB3"
-         "d\xC5\xBA</a>",
-         "", "line 3, column 1: the character U+0141 cannot be held"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Bytes);
         const TDateiText read = DecodeFileText(c.Bytes);
         EXPECT_EQ(read.Error, c.Error);
         if (c.Error.empty()) {
-            const std::string expected = c.Text.empty() ? c.Bytes : c.Text;
-            EXPECT_EQ(read.Text, expected);
-            EXPECT_EQ(EncodeFileText(read.Text), c.Bytes) << "written back as it was read";
+            EXPECT_EQ(read.Text, c.Text.empty() ? c.Bytes : c.Text);
         }
+    }
+}
+
+// A file is written in Windows-1252 as before whenever every character fits, and in
+// UTF-8, declared so, only when one does not.
+TEST(UCodec, FilesAreWrittenInWindows1252WheneverTheyFit)
+{
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n";
+    const std::string utf8Declared = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+    const struct {
+        std::string Text;
+        std::string Bytes;
+    } cases[] = {
+        {declared + "<a>Müller €</a>", declared + "<a>M\xFCller \x80</a>"},
+        {declared + "<a>Dvořák</a>", utf8Declared + "<a>Dvořák</a>"},
+        {utf8Declared + "<a>Müller</a>", declared + "<a>M\xFCller</a>"},  // fits again
+        {utf8Declared + "<a>Жук</a>", utf8Declared + "<a>Жук</a>"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>ü</a>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xFC</a>"},
+        {"<?xml version=\"1.0\"?><a>日本</a>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>日本</a>"},
+        {"<a>日本</a>", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<a>日本</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string bytes = EncodeFileText(c.Text);
+        EXPECT_EQ(bytes, c.Bytes);
+        const TDateiText read = DecodeFileText(bytes);
+        ASSERT_TRUE(read) << read.Error;
+        EXPECT_EQ(EncodeFileText(read.Text), bytes) << "read and written again unchanged";
     }
 }
 

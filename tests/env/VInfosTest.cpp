@@ -18,7 +18,7 @@ TEST(VInfosTest, TheProgramFileCarriesItsVersionInTheKeyOrder)
     EXPECT_EQ(infos.Value("FileVersion"), TAVIX_VERSION);
     EXPECT_EQ(infos.Value("FileDescription"), "Tavix");
     EXPECT_EQ(infos.Value("OriginalFileName"), "tavix-fill");
-    EXPECT_TRUE(infos.Value("LegalCopyright").starts_with("\xA9 ")) << "the copyright sign as a single byte";
+    EXPECT_TRUE(infos.Value("LegalCopyright").starts_with("© ")) << "the copyright sign";
     // A key the program file does not carry reads as empty.
     EXPECT_EQ(infos.Lines()[5], "LegalTradeMarks=");
     EXPECT_EQ(infos.Value("LegalTradeMarks"), "");

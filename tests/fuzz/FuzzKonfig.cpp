@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     konf.WriteWindowState("FMHaupt", state);
     konf.WriteColumns("FMHaupt", {"120", "x & <y>", ""});
     konf.SetLanguage("Deutsch");
-    const std::string value = "/home/j\xFCrgen/Vorlagen & \"Briefe\"/";
+    const std::string value = "/home/jürgen/Vorlagen & \"Briefe\"/";
     konf.SetDefault("VerzeichnisVorlagen", value);
 
     const bool stateTaken = SameState(konf.ReadWindowState("FMHaupt"), state);

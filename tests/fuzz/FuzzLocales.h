@@ -6,15 +6,15 @@
 #include "datetime/TestLocales.h"
 #include "datetime/ULocale.h"
 
-// Separators that are pattern letters or quotes elsewhere, names with Windows-1252
-// letters, AM/PM texts of different lengths and no year window.
+// Separators that are pattern letters or quotes elsewhere, names with letters beyond
+// ASCII, AM/PM texts of different lengths and no year window.
 inline TLocaleSettings OddSettings()
 {
     TLocaleSettings s = GermanSettings();
     s.Date.DateSeparator = '-';
     s.Date.YearWindow = 0;
-    s.Date.ShortMonthNames[2] = "M\xE4r";
-    s.Date.LongMonthNames[11] = "D\xE9"
+    s.Date.ShortMonthNames[2] = "Mär";
+    s.Date.LongMonthNames[11] = "Dé"
                                 "cembre";
     s.Date.ShortDateFormat = "yyyy-MM-dd";
     s.Date.LongDateFormat = "d. MMMM yyyy";

@@ -20,11 +20,11 @@ inline constexpr std::array<const char*, 5> kWordNames = {"Vorlage.dotx", "Vorla
                                                           "Vorlage.odt"};
 
 // Answers as the window hands them over: plain, empty, with line breaks (CR LF and the
-// vertical tab of a manual break), markup characters and Windows-1252 letters.
+// vertical tab of a manual break), markup characters and letters of several scripts.
 inline constexpr std::array<const char*, 5> kAntworten = {"Antwort", "", "Zeile 1\r\nZeile 2\x0BZeile 3",
                                                           "<w:t> & \"]]>\" </text:p>",
-                                                          "Gr\xFC\xDF"
-                                                          "e \x80 \xFF"};
+                                                          "Grüß"
+                                                          "e € ÿ"};
 
 // Whether every complex field of an Office Open XML story is whole: begin, at most one
 // separate, end, properly nested. Field marks are read under the prefix the story binds to

@@ -17,7 +17,7 @@ examples = data / "Examples"
 def write(target, name, content):
     folder = out / target
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / name).write_bytes(content if isinstance(content, bytes) else content.encode("latin-1"))
+    (folder / name).write_bytes(content if isinstance(content, bytes) else content.encode("utf-8"))
 
 
 def xml_parts(package):
@@ -43,6 +43,19 @@ for i, f in enumerate(sorted(examples.glob("*.TXL"))):
 
 for f in sorted(data.glob("*.SPR")):
     write("sprache", f.name, f.read_bytes())
+
+# Files in UTF-8, as other programs write them, with texts in several scripts.
+utf8_template = ('<?xml version="1.0" encoding="UTF-8" ?>\r\n<Dialog>\r\n\t<Title>Заявка · Žádost · 申請</Title>\r\n'
+                 '\t<WTemplate>Dvořák</WTemplate>\r\n\t<Field>\r\n\t\t<ID>Имя</ID>\r\n\t\t<Type>String</Type>\r\n'
+                 '\t\t<Question>Ονοματεπώνυμο?</Question>\r\n\t\t<Default>Łódź 😀</Default>\r\n\t\t<MaxChar>8</MaxChar>\r\n'
+                 '\t</Field>\r\n</Dialog>\r\n')
+write("dokument", "utf8.TXL", bytes([0, 0]) + utf8_template.encode("utf-8"))
+write("xparser", "utf8.TXL", utf8_template)
+write("sprache", "utf8.SPR", '<?xml version="1.0" encoding="UTF-8"?>\r\n<Sprache>\r\n\t<Basics>\r\n'
+      '\t\t<Open>Открыть</Open>\r\n\t\t<Cancel>キャンセル</Cancel>\r\n\t</Basics>\r\n</Sprache>\r\n')
+write("konfig", "utf8.XML", '<?xml version="1.0" encoding="utf-8"?>\r\n<Konfiguration>\r\n\t<Vorgaben>\r\n'
+      '\t\t<E Name="VerzeichnisDokumente">\r\n\t\t\t<Info>x</Info>\r\n\t\t\t<Wert>/home/Jiří/Dokumenty</Wert>\r\n'
+      '\t\t</E>\r\n\t</Vorgaben>\r\n</Konfiguration>\r\n')
 write("konfig", "KONFIGURATION.XML", (data / "KONFIGURATION.XML").read_bytes())
 
 # The engine on whole packages: name byte (0 .dotx, 3 .ott), answer byte, package.
@@ -77,9 +90,10 @@ dates = [
     (0, "hh:nn:ss.zzz", "23:59:59.999"), (1, "h:nn a/p", "5:00 a"), (2, "c", "12/11/2026 00:00:00"),
     (3, "yyyy-mm-dd", "2026-12-11"), (0, "ddddd", "11.12.2026"), (1, "tt", "5:30:00 PM"),
     (0, "'Tag' d \"im\" mmmm", "Tag 3 im Mai"), (2, "yyyymmdd", "20261211"), (3, "h.nn ampm", "1.05 nachm"),
+    (0, "d. mmmm yyyy", "5. März 2024"), (0, "mmm yy", "Mär 24"), (0, "\"日付\" d.m.yyyy \"г.\"", "日付 5.3.2024 г."),
 ]
 for i, (locale, pattern, text) in enumerate(dates):
-    write("datumzeit", f"seed{i:02}", bytes([locale]) + pattern.encode("latin-1") + b"\0" + text.encode("latin-1"))
+    write("datumzeit", f"seed{i:02}", bytes([locale]) + pattern.encode("utf-8") + b"\0" + text.encode("utf-8"))
 write("datumzeit", "value", bytes([1]) + b"dd.mm.yyyy hh:nn\0\0" + bytes([0, 0, 0, 0, 0xC0, 0x5C, 0xE6, 0x40]))
 
 for i in range(8):
@@ -93,7 +107,7 @@ typed = [
     (0, 1, "Now"), (1, 255, "h:nn:ss a/p\x009:05:01 p"), (0, 13, "23:59:59.999"), (2, 3, "abc"),
 ]
 for i, (locale, choice, text) in enumerate(typed):
-    write("zeit_eingabe", f"seed{i:02}", bytes([locale, choice]) + text.encode("latin-1"))
+    write("zeit_eingabe", f"seed{i:02}", bytes([locale, choice]) + text.encode("utf-8"))
 
 csv = [
     "ID,Name,Datum\r\n1,Anna,24.12.2026\r\n",

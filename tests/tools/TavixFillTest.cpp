@@ -131,7 +131,7 @@ protected:
         datum.Format = "dd.mm.yyyy";
         datum.Minimum = 45292;  // 1 January 2024
         add("Zeit", ftZeit, "08:00").Format = "hh:nn";
-        add("Wahl", ftAuswahl, "Rot").VList = {"Rot", "Gr\xFCn"};
+        add("Wahl", ftAuswahl, "Rot").VList = {"Rot", "Grün"};
         add("Notiz", ftMemo, "");
         const std::string path = ordner_ / ("daten/" + name);
         WriteBytes(path, dokument.FileText());
@@ -242,10 +242,10 @@ TEST_F(TavixFillTest, CsvRowsAreCheckedLikeTypedAnswersAndABadRowGivesNoDocument
                "\"Ann, \"\"Jo\"\"\",3,15.03.2024,09:05,gr\xC3\xBCn,\"Zeile 1\r\nZeile 2\"\r\n"  // row 1
                "Bob,0,31.12.2023,25:00,Blau,x\r\n"                                              // row 2: four refusals
                "\r\n"                                                                           // blank: no row
-               "Zo\xC3\xAB \xE2\x98\x83,2,01.02.2024,10:00,Rot,\r\n"                            // row 3: a snowman
+               "Zo\xEB,2,01.02.2024,10:00,Rot,\r\n"  // row 3: saved as Windows-1252, not UTF-8
                "L\xC3\xA4ngerer Name als erlaubt,2,01.02.2024,10:00,Rot,\r\n"  // row 4: long, as from a file
                "Cleo,2\r\n"                                                    // row 5: too short
-               "Dora,9,01.02.2024,23:59,Rot,\n");                              // row 6
+               "Antonín Dvořák ☃ 東京,9,01.02.2024,23:59,Rot,\n");              // row 6
     const TLauf lauf = Run({"--csv", "rows.csv", questionnaire, "-o", "aus"});
     EXPECT_EQ(lauf.Exit, 1);
     EXPECT_EQ(OutputLines(lauf.Out),
@@ -256,22 +256,22 @@ TEST_F(TavixFillTest, CsvRowsAreCheckedLikeTypedAnswersAndABadRowGivesNoDocument
                   "tavix-fill: rows.csv:4: row 2, field \"Datum\": Please choose a date no earlier than 01.01.2024.",
                   "tavix-fill: rows.csv:4: row 2, field \"Zeit\": \"25:00\" is not a time of the form \"hh:nn\"",
                   "tavix-fill: rows.csv:4: row 2, field \"Wahl\": Please choose an entry from the list. (\"Blau\")",
-                  "tavix-fill: rows.csv:6: row 3, field \"Name\": The text contains characters that cannot be stored "
-                  "in the file (U+2603). Please replace them.",
+                  "tavix-fill: rows.csv:6: row 3, field \"Name\": the text is not UTF-8 (save the CSV file as UTF-8)",
                   "tavix-fill: rows.csv:8: row 5 has 2 values, the header 6",
                   "tavix-fill: 3 of 6 rows failed",
               }));
     for (const char* missing : {"Brief 2.docx", "Brief 3.docx", "Brief 5.docx"})
         EXPECT_FALSE(fs::exists(Work(std::string("aus/") + missing))) << missing;
 
-    EXPECT_EQ(BookmarkText(Work("aus/Brief 4.docx"), "Name"), "L\xC3\xA4ngerer Name als erlaubt")
+    EXPECT_EQ(BookmarkText(Work("aus/Brief 6.docx"), "Name"), "Antonín Dvořák ☃ 東京");
+    EXPECT_EQ(BookmarkText(Work("aus/Brief 4.docx"), "Name"), "Längerer Name als erlaubt")
         << "kept whole, as the answer dialog keeps a longer answer it is given";
     const std::string first = Work("aus/Brief 1.docx");
     EXPECT_EQ(BookmarkText(first, "Name"), "Ann, \"Jo\"");
     EXPECT_EQ(BookmarkText(first, "Anzahl"), "3");
     EXPECT_EQ(BookmarkText(first, "Datum"), "15.03.2024");
     EXPECT_EQ(BookmarkText(first, "Zeit"), "09:05");
-    EXPECT_EQ(BookmarkText(first, "Wahl"), "Gr\xC3\xBCn") << "the list's own spelling";
+    EXPECT_EQ(BookmarkText(first, "Wahl"), "Grün") << "the list's own spelling";
     EXPECT_EQ(BookmarkText(first, "Notiz"), "Zeile 1\nZeile 2") << "a memo's lines become line breaks";
     EXPECT_EQ(BookmarkText(Work("aus/Brief 6.docx"), "Notiz"), "") << "an empty value is an empty answer";
 }

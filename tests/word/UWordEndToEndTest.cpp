@@ -114,7 +114,7 @@ TEST(WordExamples, LibreOfficeReadsEveryAnswerBack)
             auto doc = TWordEmbeddedDoc::Open(example.WordTemplate + extension, false, {}, error);
             ASSERT_TRUE(doc) << error;
             for (const std::string& id : doc->Bookmarks())
-                EXPECT_EQ(doc->FillBookmark(id, "\xC4" + id + "\v2-" + id), "");
+                EXPECT_EQ(doc->FillBookmark(id, "Ä" + id + "\v2-" + id), "");
             EXPECT_EQ(doc->UpdateFields(), "");
             const std::string base =
                 std::filesystem::path(example.WordTemplate).filename().string() + (extension[1] == 'd' ? "-x" : "-o");

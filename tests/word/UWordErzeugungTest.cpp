@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/TestKern.h"
+#include "env/UCodec.h"
 #include "support/TestWord.h"
 #include "core/UDokument.h"
 #include "env/UDateien.h"
@@ -237,7 +238,7 @@ TEST_F(WordErzeugungTest, AFailedBookmarkIsLoggedAndTheNextFieldFilled)
     AddField("B", ftInteger, "2");
     AddField("C", ftString, "drei");
     AddField("D", ftString, "vier");
-    AddField("E", ftString, "f\xFCnf");
+    AddField("E", ftString, "fünf");
     word_.Missing = {"B"};
     word_.Throwing = "C";
     word_.Broken = {"D"};
@@ -245,14 +246,14 @@ TEST_F(WordErzeugungTest, AFailedBookmarkIsLoggedAndTheNextFieldFilled)
 
     const TErzeugung result = sitzung_.GenerateDocument();
 
-    EXPECT_TRUE(Called("Fill E=f\xFCnf"));
+    EXPECT_TRUE(Called("Fill E=fünf"));
     EXPECT_TRUE(Called("Update"));
     EXPECT_EQ(result.FailedFields, 3);
     EXPECT_TRUE(result.Generated);
     EXPECT_FALSE(result.Complete());
     // A missing bookmark gets the language's advice, any other failure its real cause.
     EXPECT_EQ(log_,
-              (std::vector<std::string>{"FEHLER : B,Frage B,2", "Textmarke B fehlt", "FEHLER : Ausf\xFCllen", "kaputt",
+              (std::vector<std::string>{"FEHLER : B,Frage B,2", "Textmarke B fehlt", "FEHLER : Ausfüllen", "kaputt",
                                         "FEHLER : D,Frage D,vier", "The bookmark \"D\" cannot be filled: broken",
                                         "E twice", log_.empty() ? "" : log_.back()}));
     EXPECT_EQ(log_.back().rfind("Geschrieben: ", 0), 0u);
@@ -327,46 +328,30 @@ TEST_F(WordErzeugungTest, ExtensionsAreTriedInOrderAndTheMessageNamesTheDotFile)
     }
 }
 
-// A template stores its word template as text; the file system names it in UTF-8. A name
-// stored in the file system's bytes (as an older save wrote it) is found as well, and a
-// bare name is looked up in a user-template folder "j\u00FCrgen".
+// A template stores its word template as text. A name that an older version stored in
+// the file system's bytes in its single-byte file is found as well, and a bare name is
+// looked up in a user-template folder "j\u00FCrgen".
 TEST_F(WordErzeugungTest, TemplateNamesAreTextAndFoldersTheFileSystemsBytes)
 {
-    const std::string folder = env_.Path("j\xC3\xBCrgen/");
-    const std::string folderText = env_.Path("j\xFCrgen/");
-    WriteBytes(folder +
-                   "Gr\xC3\xBC\xC3\x9F"
-                   "e.dotx",
-               "x");
+    const std::string folder = env_.Path("jürgen/");
+    WriteBytes(folder + "Grüße.dotx", "x");
     word_.UserFolder = folder;
     const struct {
         std::string Stored;
         std::string Shown;  // the message when the file is missing
     } cases[] = {
-        {folderText +
-             "Gr\xFC\xDF"
-             "e",
-         ""},
-        {folder +
-             "Gr\xC3\xBC\xC3\x9F"
-             "e",
-         ""},
-        {"Gr\xFC\xDF"
-         "e",
-         ""},
-        {folderText + "Fehlt", "Nicht gefunden: " + folderText + "Fehlt.dot"},
-        {"Fehlt", "Nicht gefunden: " + folderText + "Fehlt.dot"},
+        {folder + "Grüße", ""},
+        {Windows1252ToUtf8(folder + "Grüße"), ""},
+        {"Grüße", ""},
+        {folder + "Fehlt", "Nicht gefunden: " + folder + "Fehlt.dot"},
+        {"Fehlt", "Nicht gefunden: " + folder + "Fehlt.dot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         dokument_.SetWordTemplate(c.Stored);
         env_.Meldungen.Meldungen.clear();
         EXPECT_EQ(sitzung_.CheckWordTemplate(), c.Shown.empty());
-        EXPECT_EQ(sitzung_.ResolvedTemplate(),
-                  c.Shown.empty() ? folder +
-                          "Gr\xC3\xBC\xC3\x9F"
-                          "e.dotx"
-                                  : "");
+        EXPECT_EQ(sitzung_.ResolvedTemplate(), c.Shown.empty() ? folder + "Grüße.dotx" : "");
         EXPECT_EQ(MessageTexts(), c.Shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Shown});
     }
 }
@@ -524,14 +509,11 @@ TEST_F(WordErzeugungTest, TemplatesOfAllFormatsAreListedOnceWithoutLockFiles)
 
 TEST_F(WordErzeugungTest, BookmarksAreReadFromAHiddenDocumentThatIsClosedAgain)
 {
-    word_.Bookmarks = {"Name", "_Toc1", "\xD0\x98\xD0\xBC\xD1\x8F", "Ort"};
+    word_.Bookmarks = {"Name", "_Toc1", "Имя", "Ort"};
     const TWordSitzung::TBookmarkListe listed = sitzung_.ListBookmarks("/t/Brief");
     EXPECT_TRUE(listed.Ok);
-    EXPECT_EQ(listed.Usable, (std::vector<std::string>{"Name", "Ort"}));
-    // A name the file encoding cannot hold is no field's ID, but the log says it was left.
-    EXPECT_EQ(listed.Unusable, (std::vector<std::string>{"\xD0\x98\xD0\xBC\xD1\x8F"}));
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_EQ(log_[0], "The bookmark \"???\" was left out: its name has characters that a field's ID cannot hold.");
+    EXPECT_EQ(listed.Names, (std::vector<std::string>{"Name", "Имя", "Ort"}));
+    EXPECT_TRUE(log_.empty());
     EXPECT_EQ(word_.Calls, (std::vector<std::string>{"Connect", "Add /t/Brief hidden", "Close", "Quit"}));
 
     // A bare name is a name in the user-template folder.
@@ -549,7 +531,7 @@ TEST_F(WordErzeugungTest, BookmarksAreReadFromAHiddenDocumentThatIsClosedAgain)
     word_.ConnectError = "no office";
     const TWordSitzung::TBookmarkListe none = sitzung_.ListBookmarks("/t/Brief");
     EXPECT_FALSE(none.Ok);
-    EXPECT_TRUE(none.Usable.empty());
+    EXPECT_TRUE(none.Names.empty());
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"bad zip", "no office"}));
 }
 
@@ -568,7 +550,7 @@ TEST_F(WordErzeugungTest, TheEmbeddedEngineWritesTheDocumentBesideTheDataAndOpen
     WriteBytes(env_.Path("t/Brief.dotx"), MakeDocx(layout));
     dokument_.SetWordTemplate(env_.Path("t/Brief"));
     dokument_.SetFileName(env_.Path("irgendwo/Kunde.DXL"));
-    AddField("Name", ftString, "J\xFCrgen");
+    AddField("Name", ftString, "Jürgen");
     AddField("Adresse", ftMemo, "Weg 1\r\nOrt");
     AddField("Fehlt", ftString, "x");
     std::vector<std::string> opened;

@@ -82,6 +82,7 @@ TEST(TXParser, DecodesReferences)
         {"&#$43;&#X44;&#0x45;&# 70;&#-191;", "CDEFA"},
         {"&#;&#zz;&#99999999999;&nbsp;", "&#;&#zz;&#99999999999;&nbsp;"},
         {"&#321;", "A"},
+        {"&#252;&#128;&#x9F;", "ü€Ÿ"},  // the characters of those Windows-1252 bytes
         {"a & b", "a & b"},
         {"&lt &gt;", "<"},
         {"x;&", "x;&"},
@@ -316,7 +317,7 @@ TEST(TXParser, WrittenTreesReadBackTheSame)
     const std::string original = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
                                  "<Dialog>\r\n"
                                  "\t<Title>\r\n"
-                                 "\tAngebot &amp; Auftrag f\xFCr &quot;M&apos;s&quot; &lt;1&gt;\r\n"
+                                 "\tAngebot &amp; Auftrag für &quot;M&apos;s&quot; &lt;1&gt;\r\n"
                                  "\t</Title>\r\n"
                                  "\t<Field Typ=\"String\">\r\n"
                                  "\t\t<ID>\r\n"
@@ -328,7 +329,7 @@ TEST(TXParser, WrittenTreesReadBackTheSame)
                                  "</Dialog>\r\n";
     const Parsed parsed = ParseText(original);
     ASSERT_TRUE(parsed.tree) << parsed.errorText;
-    EXPECT_EQ(parsed.tree->DocEl()->Children.Item(0)->AsElement()->Text, "Angebot & Auftrag f\xFCr \"M's\" <1>");
+    EXPECT_EQ(parsed.tree->DocEl()->Children.Item(0)->AsElement()->Text, "Angebot & Auftrag für \"M's\" <1>");
     EXPECT_EQ(parsed.tree->Serialize("\t", true), original);
 }
 

@@ -192,14 +192,13 @@ std::string TWordEmbeddedDoc::FillBookmark(const std::string& name, const std::s
 {
     if (!content_)
         return DocumentClosedError();
-    const std::string utf8Name = Windows1252ToUtf8(name);
-    if (!content_->HasBookmark(utf8Name)) {
-        const std::string cause = content_->RemovalCause(utf8Name);
+    if (!content_->HasBookmark(name)) {
+        const std::string cause = content_->RemovalCause(name);
         if (!cause.empty())
             return WordText("BookmarkGoneMsg", "The bookmark \"%s\" no longer exists: %s.", {name, cause});
         return MissingBookmarkError(name);
     }
-    const std::string error = content_->Fill(utf8Name, SplitAnswer(text));
+    const std::string error = content_->Fill(name, SplitAnswer(text));
     if (!error.empty())
         return WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error});
     return {};

@@ -1,6 +1,7 @@
 #include "word/embedded/UWordOoxml.h"
 
 #include "env/UCodec.h"
+#include "env/UUnicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -712,7 +713,7 @@ std::string TOoxmlContent::Fill(const std::string& name, const std::vector<TText
         Bookmarks_.FillEach(found, [&](std::size_t index) { return FillOccurrence(index, pieces); });
     if (!error.empty())
         return error;
-    Filled_[LowerAscii(name)] = pieces;
+    Filled_[LowerCaseUtf8(name)] = pieces;
     return {};
 }
 
@@ -871,7 +872,7 @@ std::string TOoxmlContent::FitRangeToFields(TStory& story, const std::string& na
         if (forms.size() == 1) {
             const TComplexField& field = forms.front();
             const std::string formName = field.FormData.child(w.Name.c_str()).attribute(w.Val.c_str()).value();
-            if (LowerAscii(formName) == LowerAscii(name) || !HasTextOutside(start, end, field, w)) {
+            if (EqualIgnoringCaseUtf8(formName, name) || !HasTextOutside(start, end, field, w)) {
                 form = field;
                 return {};
             }
@@ -916,7 +917,7 @@ std::string TOoxmlContent::FillFormField(TStory& story, TComplexField& field, co
         for (pugi::xml_node entry : list.children(w.ListEntry.c_str())) {
             ++index;
             const std::string value = entry.attribute(w.Val.c_str()).value();
-            if (LowerAscii(value) != LowerAscii(answer))
+            if (!EqualIgnoringCaseUtf8(value, answer))
                 continue;
             pugi::xml_node result = list.child(w.Result.c_str());
             if (!result)
@@ -987,7 +988,7 @@ void TOoxmlContent::InsertRun(TStory& story, pugi::xml_node parent, pugi::xml_no
 
 const std::vector<TTextPiece>* TOoxmlContent::FilledText(const std::string& bookmark) const
 {
-    auto it = Filled_.find(LowerAscii(bookmark));
+    auto it = Filled_.find(LowerCaseUtf8(bookmark));
     return it == Filled_.end() ? nullptr : &it->second;
 }
 

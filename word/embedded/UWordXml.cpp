@@ -1,6 +1,7 @@
 #include "word/embedded/UWordXml.h"
 
 #include "env/UCodec.h"
+#include "env/UUnicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -306,21 +307,21 @@ pugi::xml_node TextFrameOf(pugi::xml_node node, const TStoryRules& rules)
     return {};
 }
 
-std::vector<TTextPiece> SplitAnswer(const std::string& windows1252)
+std::vector<TTextPiece> SplitAnswer(const std::string& answer)
 {
     std::vector<TTextPiece> pieces;
     std::string text;
     const auto flush = [&] {
         if (!text.empty())
-            pieces.push_back({TTextPiece::Text, Windows1252ToUtf8(text)});
+            pieces.push_back({TTextPiece::Text, CleanUtf8(text)});
         text.clear();
     };
-    for (std::size_t i = 0; i < windows1252.size(); ++i) {
-        const char c = windows1252[i];
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        const char c = answer[i];
         if (c == '\v' || c == '\n' || c == '\r') {
             flush();
             pieces.push_back({TTextPiece::Break, {}});
-            if (c == '\r' && i + 1 < windows1252.size() && windows1252[i + 1] == '\n')
+            if (c == '\r' && i + 1 < answer.size() && answer[i + 1] == '\n')
                 ++i;
         } else if (c == '\t') {
             flush();
@@ -430,7 +431,7 @@ std::size_t TBookmarkIndex::Add(TBookmarkOccurrence occurrence)
 {
     const std::size_t index = occurrences_.size();
     byName_[occurrence.Name].push_back(index);
-    byLowerName_[LowerAscii(occurrence.Name)].push_back(index);
+    byLowerName_[LowerCaseUtf8(occurrence.Name)].push_back(index);
     byMarker_[occurrence.Start.internal_object()] = index;
     occurrences_.push_back(std::move(occurrence));
     return index;
@@ -461,7 +462,7 @@ std::vector<std::size_t> TBookmarkIndex::FindIgnoringCase(const std::string& nam
 {
     if (auto it = byName_.find(name); it != byName_.end())
         return Live(it->second);
-    auto lower = byLowerName_.find(LowerAscii(name));
+    auto lower = byLowerName_.find(LowerCaseUtf8(name));
     return lower == byLowerName_.end() ? std::vector<std::size_t>() : Live(lower->second);
 }
 
@@ -520,7 +521,7 @@ std::string TBookmarkIndex::RemovalCause(const std::string& name) const
     const std::vector<std::size_t>* indices = nullptr;
     if (auto exact = byName_.find(name); exact != byName_.end())
         indices = &exact->second;
-    else if (auto other = byLowerName_.find(LowerAscii(name)); other != byLowerName_.end())
+    else if (auto other = byLowerName_.find(LowerCaseUtf8(name)); other != byLowerName_.end())
         indices = &other->second;
     if (indices)
         for (std::size_t index : *indices)

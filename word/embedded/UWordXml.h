@@ -93,7 +93,7 @@ struct TTextPiece {
     TKind Kind = Text;
     std::string Utf8;
 };
-std::vector<TTextPiece> SplitAnswer(const std::string& windows1252);
+std::vector<TTextPiece> SplitAnswer(const std::string& answer);
 // The pieces as one line: breaks and tabs become blanks.
 std::string PiecesAsLine(const std::vector<TTextPiece>& pieces);
 // Word's legacy form fields: a text field, a check box, a drop-down.
@@ -152,8 +152,7 @@ public:
 
     // Retires the occurrence whose start or end marker is destroyed, with the cause set last.
     void Forget(pugi::xml_node marker);
-    // What the edits from now on are (for the log of a bookmark they destroy), as
-    // single-byte text.
+    // What the edits from now on are (for the log of a bookmark they destroy).
     void SetCause(std::string cause) { cause_ = std::move(cause); }
     // What destroyed the bookmark of this name (as FindIgnoringCase finds it); empty when
     // no occurrence of it was destroyed.
@@ -208,7 +207,7 @@ public:
     virtual std::string Extension() const = 0;
     // What destroyed a bookmark that no longer exists; empty when it never did.
     virtual std::string RemovalCause(const std::string& name) const = 0;
-    // The notes for the log gathered since the last call (single-byte text).
+    // The notes for the log gathered since the last call.
     std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
 protected:

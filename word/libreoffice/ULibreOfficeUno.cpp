@@ -1,7 +1,5 @@
 #include "word/libreoffice/ULibreOfficeUno.h"
 
-#include "env/UCodec.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,41 +15,16 @@ OUString FromUtf8(const std::string& utf8)
     return OUString(utf8.data(), static_cast<sal_Int32>(utf8.size()), RTL_TEXTENCODING_UTF8);
 }
 
-OUString FromText(const std::string& windows1252)
-{
-    return FromUtf8(Windows1252ToUtf8(windows1252));
-}
-
 std::string ToUtf8(const OUString& text)
 {
     const rtl::OString bytes = rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8);
     return std::string(bytes.getStr(), static_cast<std::size_t>(bytes.getLength()));
 }
 
-// Single-byte text for messages: a character without a single-byte form becomes "?".
-std::string ToText(const OUString& text)
-{
-    const std::string utf8 = ToUtf8(text);
-    std::string result;
-    std::vector<TCodecProblem> problems;
-    if (Utf8ToWindows1252(utf8, result, &problems))
-        return result;
-    std::string cleaned;
-    std::size_t at = 0;
-    for (const TCodecProblem& problem : problems) {
-        cleaned.append(utf8, at, problem.Offset - at);
-        cleaned += '?';
-        at = problem.Offset + problem.Length;
-    }
-    cleaned.append(utf8, at, std::string::npos);
-    Utf8ToWindows1252(cleaned, result);
-    return result;
-}
-
 // An office message without the source position the bridge appends ("... at ./x.cxx:12").
 std::string MessageOf(const css::uno::Exception& exception)
 {
-    std::string message = ToText(exception.Message);
+    std::string message = ToUtf8(exception.Message);
     const std::size_t at = message.find(" at ./");
     if (at != std::string::npos)
         message.erase(at);

@@ -85,12 +85,7 @@ inline constexpr const char* kProgramDir = TAVIX_LIBREOFFICE_PROGRAM_DIR;
 
 OUString FromUtf8(const std::string& utf8);
 
-OUString FromText(const std::string& windows1252);
-
 std::string ToUtf8(const OUString& text);
-
-// Single-byte text for messages: a character without a single-byte form becomes "?".
-std::string ToText(const OUString& text);
 
 // An office message without the source position the bridge appends ("... at ./x.cxx:12").
 std::string MessageOf(const css::uno::Exception& exception);

@@ -33,7 +33,7 @@ std::string LocalContext(Reference<css::uno::XComponentContext>& context)
             g_runtime = new Reference<css::uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
         } catch (const cppu::BootstrapException& e) {
             return OfficeText("RuntimeMsg", "The UNO runtime of LibreOffice cannot be started: %s.",
-                              {ToText(e.getMessage())});
+                              {ToUtf8(e.getMessage())});
         } catch (const css::uno::Exception& e) {
             return OfficeText("RuntimeMsg", "The UNO runtime of LibreOffice cannot be started: %s.", {MessageOf(e)});
         }

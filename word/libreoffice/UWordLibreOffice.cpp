@@ -520,10 +520,10 @@ std::string TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std
     const std::vector<TTextPiece> pieces = SplitAnswer(text);
     const std::string error = session_->Call(session_->Options.CallSeconds, [&] {
         Reference<css::text::XBookmarksSupplier> supplier(Model_, UNO_QUERY_THROW);
-        Reference<css::text::XTextContent> bookmark = FindBookmark(supplier->getBookmarks(), FromText(name));
+        Reference<css::text::XTextContent> bookmark = FindBookmark(supplier->getBookmarks(), FromUtf8(name));
         if (!bookmark.is()) {
             // The office keeps the bookmark of a text form field as the field's name.
-            const Reference<css::text::XFormField> field = FindFormField(Model_, FromText(name), unnamedFields);
+            const Reference<css::text::XFormField> field = FindFormField(Model_, FromUtf8(name), unnamedFields);
             if (field.is())
                 FillFormField(field, pieces);
             missing = !field.is();

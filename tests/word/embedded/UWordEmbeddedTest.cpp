@@ -82,7 +82,7 @@ TEST(WordEmbeddedDocx, FillReplacesTheBookmarkContent)
         {"run-split bookmark",
          P(R("Dear ") + BS(1, "Name") + R("Na", "<w:b/>") + R("me") + BE(1) + R(",")),
          "Name",
-         "M\xFCller",
+         "Müller",
          {"Dear M\xC3\xBCller,"},
          "M\xC3\xBCller"},
         {"point bookmark",
@@ -158,7 +158,7 @@ TEST(WordEmbeddedDocx, FormFieldsTakeTheAnswerAndNoFieldIsCut)
         return paragraphs;
     };
     const std::vector<TFormCase> cases = {
-        {"text form field", "Name", "M\xFCller", with(0, "Name: M\xC3\xBCller (bitte vollst\xC3\xA4ndig)"),
+        {"text form field", "Name", "Müller", with(0, "Name: M\xC3\xBCller (bitte vollst\xC3\xA4ndig)"),
          "//w:instrText[contains(., 'FORMTEXT')]"},
         {"text form field, formatting of its result", "Name", "x", with(0, "Name: x (bitte vollst\xC3\xA4ndig)"),
          "//w:r[w:t='x']/w:rPr/w:b"},
@@ -166,7 +166,7 @@ TEST(WordEmbeddedDocx, FormFieldsTakeTheAnswerAndNoFieldIsCut)
         {"check box, any case", "Zustimmung", " TRUE ", untouched, "//w:checkBox/w:checked[@w:val='1']"},
         {"check box, no", "Zustimmung", "nein", untouched, "//w:checkBox/w:checked[@w:val='0']"},
         {"drop-down, an entry", "Farbe", "blau", with(2, "Farbe: Blau"), "//w:ddList/w:result[@w:val='1']"},
-        {"drop-down, another text", "Farbe", "Gr\xFCn", with(2, "Farbe: Gr\xC3\xBCn"),
+        {"drop-down, another text", "Farbe", "Grün", with(2, "Farbe: Gr\xC3\xBCn"),
          "//w:instrText[contains(., 'FORMDROPDOWN')]"},
         {"bookmark ending inside a field's result", "Stand", "heute", with(3, "Stand: heute Ende"),
          "//w:bookmarkStart[@w:name='Stand']"},
@@ -243,58 +243,38 @@ TEST(WordEmbeddedDocx, MessagesComeInTheUsersLanguage)
     sprache.Load("Deutsch.SPR");
     const TInstalliert<TSprache, SetSprache> installed(&sprache);
     TTestOrdner dir;
-    const std::string broken = dir /
-        "Br\xC3\xBC"
-        "cke.dotx";
+    const std::string broken = dir / "Brücke.dotx";
     WriteBytes(broken, "Sehr geehrte Damen und Herren");
     TWordEmbeddedApp app;
     std::string error;
     EXPECT_FALSE(app.AddDocument(broken, false, error));
-    const std::string shown = dir /
-        "Br\xFC"
-        "cke.dotx";
-    EXPECT_TRUE(error.starts_with("Die Vorlage \"" + shown +
-                                  "\" l\xE4sst sich nicht verwenden: Die Datei ist kein Zip-Paket ("))
+    EXPECT_TRUE(error.starts_with("Die Vorlage \"" + broken + "\" lässt sich nicht verwenden: Die Datei ist kein Zip-Paket ("))
         << error;
 
     TDocxLayout layout;
-    layout.Body = P(BS(1,
-                       "Gr\xC3\xB6\xC3\x9F"
-                       "e") +
-                    R("1") + BE(1)) +
-        P(BS(2,
-             "Gr\xC3\xB6\xC3\x9F"
-             "e") +
-          R("2") + BE(2));
+    layout.Body = P(BS(1, "Größe") + R("1") + BE(1)) + P(BS(2, "Größe") + R("2") + BE(2));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Gr\xF6\xDF"
-                                "e",
-                                "XL"),
-              "");
+    EXPECT_EQ(doc->FillBookmark("Größe", "XL"), "");
     EXPECT_EQ(doc->TakeNotices(),
-              (std::vector<std::string>{"Die Vorlage hat 2 Textmarken namens \"Gr\xF6\xDF"
-                                        "e\"; nur "
-                                        "die erste wurde gef\xFCllt, die anderen blieben unver\xE4ndert."}));
+              (std::vector<std::string>{"Die Vorlage hat 2 Textmarken namens \"Größe\"; nur "
+                                        "die erste wurde gefüllt, die anderen blieben unverändert."}));
     EXPECT_EQ(doc->FillBookmark("Fehlt", "x"), "Die Textmarke \"Fehlt\" gibt es nicht.");
 }
 
-// Names the file encoding cannot hold are no field IDs, but they are not hidden either.
-TEST(WordEmbeddedDocx, NamesTheFileEncodingCannotHoldAreKeptApart)
+// Bookmarks named in any script are listed and filled; only the hidden ones are left out.
+TEST(WordEmbeddedDocx, BookmarksNamedInAnyScriptAreListedAndFilled)
 {
     TDocxLayout layout;
-    layout.Body = P(BS(1, "\xD0\x98\xD0\xBC\xD1\x8F") + R("a") + BE(1)) +
-        P(BS(2,
-             "Stra\xC3\x9F"
-             "e") +
-          R("b") + BE(2)) +
-        P(BS(3, "_Toc1") + BE(3));
+    layout.Body = P(BS(1, "Имя") + R("a") + BE(1)) + P(BS(2, "Straße") + R("b") + BE(2)) +
+        P(BS(3, "_Toc1") + BE(3)) + P(BS(4, "住所") + R("c") + BE(4));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->Bookmarks(),
-              (std::vector<std::string>{"Stra\xDF"
-                                        "e"}));
-    const TBookmarkNamen names = SplitBookmarkNames(doc->BookmarkNames());
-    EXPECT_EQ(names.Usable, doc->Bookmarks());
-    EXPECT_EQ(names.Unusable, (std::vector<std::string>{"\xD0\x98\xD0\xBC\xD1\x8F"}));
+    EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Имя", "Straße", "住所"}));
+    // Word compares bookmark names ignoring letter case, in every script.
+    EXPECT_EQ(doc->FillBookmark("ИМЯ", "Ада Лавлейс"), "");
+    EXPECT_EQ(doc->FillBookmark("住所", "東京都 😀"), "");
+    const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
+    EXPECT_NE(xml.find(">Ада Лавлейс</w:t>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(">東京都 😀</w:t>"), std::string::npos) << xml;
 }
 
 TEST(WordEmbeddedDocx, NewTextTakesTheFormattingOfTheRunItReplaces)
@@ -485,23 +465,12 @@ TEST(WordEmbeddedDocx, HeadersFootersAndFootnotesAreFilled)
 TEST(WordEmbeddedDocx, MissingBookmarkIsAnErrorTextAndTheOthersAreFilled)
 {
     TDocxLayout layout;
-    layout.Body = P(BS(1,
-                       "Stra\xC3\x9F"
-                       "e") +
-                    BE(1));
+    layout.Body = P(BS(1, "Straße") + BE(1));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->Bookmarks(),
-              (std::vector<std::string>{"Stra\xDF"
-                                        "e"}));
+    EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Straße"}));
     EXPECT_EQ(doc->FillBookmark("Ort", "x"), "The bookmark \"Ort\" does not exist.");
-    EXPECT_EQ(doc->FillBookmark("Stra\xDF"
-                                "e",
-                                "Hauptstra\xDF"
-                                "e 1"),
-              "");
-    EXPECT_EQ(DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml")),
-              (std::vector<std::string>{"Hauptstra\xC3\x9F"
-                                        "e 1"}));
+    EXPECT_EQ(doc->FillBookmark("Straße", "Hauptstraße 1"), "");
+    EXPECT_EQ(DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml")), (std::vector<std::string>{"Hauptstraße 1"}));
 }
 
 TEST(WordEmbeddedDocx, UpdateFieldsShowsFilledBookmarksInReferences)
@@ -693,7 +662,7 @@ TEST(WordEmbeddedOdt, FillReplacesTheBookmarkContent)
         {"span-split bookmark",
          TP("Dear " + BStart("Name") + "<text:span text:style-name=\"T1\">Na</text:span>me" + BEnd("Name") + ","),
          "Name",
-         "M\xFCller",
+         "Müller",
          {"Dear M\xC3\xBCller,"},
          ""},
         {"point bookmark",

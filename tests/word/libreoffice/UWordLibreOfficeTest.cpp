@@ -530,7 +530,7 @@ TEST_P(WordLibreOfficeFormats, FillsEveryBookmarkInPlace)
     EXPECT_EQ(doc->Bookmarks(), order) << "reading order, without the hidden \"_Toc1\"";
 
     const std::vector<std::pair<std::string, std::string>> answers = {
-        {"Name", "M\xFCller & S\xF6hne"},
+        {"Name", "Müller & Söhne"},
         {"Punkt", "P-Text"},
         {"Memo", "Zeile 1\vZeile 2\vZeile 3"},
         {"Leer", ""},
@@ -646,14 +646,9 @@ TEST(WordLibreOffice, MessagesComeInTheUsersLanguage)
     options.Program = dir / "kein-soffice";
     TWordLibreOfficeApp app(options);
     std::string error;
-    EXPECT_FALSE(app.AddDocument(dir /
-                                     "Br\xC3\xBC"
-                                     "cke.dotx",
-                                 false, error));  // UTF-8, as the file system has it
-    const std::string shown = dir /
-        "Br\xFC"
-        "cke.dotx";  // the program's own text
-    EXPECT_EQ(error, "Die Vorlage \"" + shown + "\" l\xE4sst sich nicht lesen: " + std::strerror(ENOENT) + ".");
+    const std::string missing = dir / "Brücke.dotx";
+    EXPECT_FALSE(app.AddDocument(missing, false, error));
+    EXPECT_EQ(error, "Die Vorlage \"" + missing + "\" lässt sich nicht lesen: " + std::strerror(ENOENT) + ".");
     const std::string dotx = dir / "Brief.dotx";
     WriteBytes(dotx, "PK");
     EXPECT_FALSE(app.AddDocument(dotx, false, error));
@@ -849,7 +844,7 @@ TEST(WordLibreOffice, GenerationFromTheDotExampleLeavesTheDocumentInAWindow)
     ASSERT_TRUE(dokument.LoadFile(kExamples + "Invoice.TXL"));
     const std::map<std::string, std::string> answers = {{"InvoiceNo", "2026-042"},
                                                         {"Customer",
-                                                         "Muster GmbH\r\nHauptstra\xDF"
+                                                         "Muster GmbH\r\nHauptstraß"
                                                          "e 1"},
                                                         {"Description", "Beratung"}};
     for (int row = 0; row < dokument.RowCount(); ++row)
@@ -1179,7 +1174,7 @@ void ExpectFilledForm(const std::string& content)
 }
 
 const std::pair<const char*, const char*> kFormAnswers[] = {{"Name",
-                                                             "M\xFC"
+                                                             "Mü"
                                                              "ller"},
                                                             {"Zustimmung", "Ja"},
                                                             {"Farbe", "Blau"},
@@ -1288,7 +1283,7 @@ TEST(WordLibreOffice, FormFieldsTakeTheirAnswers)
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->BookmarkNames(), (std::vector<std::string>{"Farbe", "Sorte", "Ein", "Aus", "Vorname"}));
     for (const auto& [name, answer] : {std::pair<const char*, const char*>{"Farbe", "blau"},
-                                       {"Sorte", "Gr\xFCn"},
+                                       {"Sorte", "Grün"},
                                        {"Ein", " X "},
                                        {"Aus", "Nein"},
                                        {"Vorname", "Anna\nB"}})
@@ -1475,9 +1470,9 @@ TEST(WordLibreOffice, RandomAnswersInEveryBookmarkKeepEveryDocumentSound)
     }
     const unsigned seed = static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
     std::mt19937 random(seed);
-    const std::vector<std::string> pieces = {"Anna", " ",  "M\xFCller", "&",     "<b>",
+    const std::vector<std::string> pieces = {"Anna", " ",  "Müller", "&",     "<b>",
                                              "\v",   "\t", "\"x\"",     "12,50", "Ja",
-                                             "Blau", "",   "\xE9t\xE9", "1",     "Zeile\r\nzwei"};
+                                             "Blau", "",   "été", "1",     "Zeile\r\nzwei"};
     for (const auto& [name, bytes] : templates) {
         SCOPED_TRACE(name + ", seed " + std::to_string(seed));
         std::string error;
