@@ -390,6 +390,24 @@ TEST_F(FHauptTest, ChooseLanguageTranslatesTheWindowAtOnce)
     EXPECT_EQ(window->findChild<QMenu*>("HMDatei")->title().toStdString(), "&Datei");
 }
 
+// A language file in UTF-8, named in Cyrillic with a lower-case extension, is listed,
+// found in any letter case and shows its captions in the window.
+TEST_F(FHauptTest, ALanguageFileInUtf8ShowsItsCaptions)
+{
+    auto window = Start({});
+    const std::vector<std::string> listed = ListFiles(TAVIX_TEST_DATA, "*.SPR", false, false);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Русский"), listed.end());
+    TSprache test(TAVIX_TEST_DATA);
+    test.Load("РУССКИЙ.SPR");
+    ASSERT_TRUE(test.Loaded());
+    const TInstalliert<TSprache, SetSprache> installed(&test);
+    window->ApplyLanguage();
+    EXPECT_EQ(List(*window)->headerItem()->text(0).toStdString(), "Вопрос");
+    EXPECT_EQ(List(*window)->headerItem()->text(1).toStdString(), "Απάντηση");
+    EXPECT_EQ(window->findChild<QMenu*>("HMDatei")->title().toStdString(), "&Файл");
+    EXPECT_TRUE(meldungen_.Meldungen.empty());
+}
+
 TEST_F(FHauptTest, ChangeTitleRenamesWithoutMarkingAChange)
 {
     const std::string path = WriteTemplate("Offer.TXL", {"Name"});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "config/TestMeldungen.h"
@@ -10,6 +11,7 @@
 #include "config/USpracheKeys.h"
 #include "datetime/UDatumzeit.h"
 #include "datetime/ULocale.h"
+#include "env/UCodec.h"
 #include "xml/UXBaum.h"
 #include "xml/UXParser.h"
 
@@ -211,6 +213,28 @@ TEST(KeyTableTest, HasNoDuplicates)
         EXPECT_TRUE(seen.count({"Basics", MsgButtonName(static_cast<TMsgButton>(b))})) << b;
     for (TMsgKind kind : {TMsgKind::Warning, TMsgKind::Error, TMsgKind::Information, TMsgKind::Confirmation})
         EXPECT_TRUE(seen.count({"Basics", MsgKindTitleKey(kind)})) << MsgKindTitleKey(kind);
+}
+
+// Every file the program ships passes the file layer unchanged: read by its declaration
+// and written again it is the Windows-1252 of every earlier version, byte for byte. (The
+// example templates also load into a document and save back byte for byte.)
+TEST(ShippedFilesTest, EveryShippedFileReadsAndWritesBackByteForByte)
+{
+    std::vector<std::string> files = {kData + "/KONFIGURATION.XML"};
+    for (const char* folder : {"", "/Examples"})
+        for (const auto& entry : std::filesystem::directory_iterator(kData + folder))
+            if (entry.path().extension() == ".SPR" || entry.path().extension() == ".TXL")
+                files.push_back(entry.path().string());
+    ASSERT_GE(files.size(), 9u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = ReadBytes(file);
+        EXPECT_EQ(DeclaredEncoding(bytes), TDateiKodierung::Windows1252);
+        const TDateiText text = DecodeFileText(bytes);
+        ASSERT_TRUE(text) << text.Error;
+        EXPECT_TRUE(TXParser::Read(text.Text));
+        EXPECT_TRUE(EncodeFileText(text.Text) == bytes);
+    }
 }
 
 }  // namespace

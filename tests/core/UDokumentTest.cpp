@@ -849,6 +849,50 @@ TEST_F(DokumentTest, ARecoveryRestoresTheAnswersWhereTheyBelong)
     EXPECT_EQ(restored.SaveRequest(true).FileName, "Brief.TXL");
 }
 
+// Texts in any script are saved and read back, in a folder named in another script too.
+// The file changes its encoding only while it must: Windows-1252 data that gains a Czech
+// answer is written in UTF-8, and in Windows-1252 again, byte for byte, once it is gone.
+TEST_F(DokumentTest, TextInAnyScriptIsSavedAndTheFileIsUtf8OnlyWhileItMustBe)
+{
+    FillAllKinds();
+    const std::string path = umgebung.Path("Dvořák/Žádost.DXL");
+    fs::create_directories(fs::path(path).parent_path());
+    doc.SetFileName(path);
+    ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+    const std::string windows1252 = ReadBytes(path);
+    EXPECT_EQ(windows1252.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n", 0), 0u);
+
+    const std::string id = doc.Field(0)->ID;
+    const std::string answer = doc.Field(0)->Answer;
+    const std::string help = doc.Field(0)->Help;
+    const std::string title = doc.Title();
+    for (const char* text : {"Antonín Dvořák", "Łódź Sp. z o.o.", "Αθήνα", "Москва", "東京都千代田区", "𠮷野家 😀"}) {
+        SCOPED_TRACE(text);
+        doc.Field(0)->ID = "Имя";
+        doc.Field(0)->Answer = text;
+        doc.Field(0)->Help = std::string("Hilfe: ") + text;
+        doc.SetTitle(std::string("Žádost ") + text);
+        doc.FieldEdited(0);
+        ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+        const std::string bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", 0), 0u);
+        TDokument loaded;
+        ASSERT_TRUE(loaded.LoadFile(path));
+        EXPECT_EQ(loaded.Field(0)->Answer, text);
+        EXPECT_EQ(loaded.Title(), doc.Title());
+        ExpectSameFields(loaded, doc);
+        EXPECT_EQ(loaded.FileText(), bytes);
+    }
+    doc.Field(0)->ID = id;
+    doc.Field(0)->Answer = answer;
+    doc.Field(0)->Help = help;
+    doc.SetTitle(title);
+    doc.FieldEdited(0);
+    ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+    EXPECT_TRUE(ReadBytes(path) == windows1252);
+    EXPECT_TRUE(Meldungen().empty());
+}
+
 // A template written in UTF-8 by another program reads by its declaration; one whose
 // bytes are no UTF-8 is refused with the place, and the document stays as it was.
 TEST_F(DokumentTest, AUtf8TemplateIsReadByItsDeclaration)

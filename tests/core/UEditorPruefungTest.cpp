@@ -84,6 +84,7 @@ TEST_F(EditorPruefungTest, EveryRefusalWithItsKeyAndArguments)
          {Error("DefaultLengthError")}},
         {"a line break counts twice", With(Input(ftString, "3"), "", "", "a\r\nb"), {}, {Error("DefaultLengthError")}},
         {"exactly as long as allowed", With(Input(ftString, "3"), "", "", "a\r\n"), {}, {}},
+        {"characters, not bytes", With(Input(ftString, "3"), "", "", "𠮷野家"), {}, {}},
         {"a memo needs a number of lines", memo, {}, {Info("Invalid", {rows})}},
         {"an empty last line is no line", With(twoRows, "", "", "a\r\nb\r\n"), {}, {}},
         {"too many lines", With(twoRows, "", "", "a\r\nb\r\nc"), {}, {Error("DefaultRowsError")}},
@@ -230,6 +231,10 @@ TEST_F(EditorPruefungTest, TheControlsShowOnlyWhatTheTypeUses)
 TEST_F(EditorPruefungTest, CharactersAndLinesAreCountedAsTheFileHoldsThem)
 {
     EXPECT_EQ(CharacterCount("a\r\nb"), 4);
+    // Characters, not bytes, in any script.
+    EXPECT_EQ(CharacterCount("Łódź"), 4);
+    EXPECT_EQ(CharacterCount("東京都"), 3);
+    EXPECT_EQ(CharacterCount("𠮷野家 😀"), 5);
     EXPECT_EQ(LineCount(""), 0);
     EXPECT_EQ(LineCount("a"), 1);
     EXPECT_EQ(LineCount("a\r\n"), 1);

@@ -1,5 +1,7 @@
 #include "word/libreoffice/ULibreOfficeUno.h"
 
+#include "env/UUnicode.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,11 @@ std::string ToUtf8(const OUString& text)
 {
     const rtl::OString bytes = rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8);
     return std::string(bytes.getStr(), static_cast<std::size_t>(bytes.getLength()));
+}
+
+bool SameIgnoringCase(const OUString& a, const OUString& b)
+{
+    return EqualIgnoringCaseUtf8(ToUtf8(a), ToUtf8(b));
 }
 
 // An office message without the source position the bridge appends ("... at ./x.cxx:12").

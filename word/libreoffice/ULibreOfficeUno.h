@@ -87,6 +87,9 @@ OUString FromUtf8(const std::string& utf8);
 
 std::string ToUtf8(const OUString& text);
 
+// Whether the texts differ in letter case only, in any script (as Word compares names).
+bool SameIgnoringCase(const OUString& a, const OUString& b);
+
 // An office message without the source position the bridge appends ("... at ./x.cxx:12").
 std::string MessageOf(const css::uno::Exception& exception);
 

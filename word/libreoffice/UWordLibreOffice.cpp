@@ -1,6 +1,7 @@
 #include "word/libreoffice/UWordLibreOffice.h"
 
 #include "env/UCodec.h"
+#include "env/UUnicode.h"
 #include "env/UDateien.h"
 #include "word/UWordSchutz.h"
 #include "word/embedded/UWordPackage.h"
@@ -252,7 +253,7 @@ Reference<css::text::XFormField> FindFormField(const Reference<css::uno::XInterf
         unnamed = unnamed || fieldName.isEmpty();
         if (fieldName == name)
             exact = field;
-        else if (!other.is() && !fieldName.isEmpty() && fieldName.equalsIgnoreAsciiCase(name))
+        else if (!other.is() && !fieldName.isEmpty() && SameIgnoringCase(fieldName, name))
             other = field;
     }).Run();
     return exact.is() ? exact : other;
@@ -319,9 +320,11 @@ void InsertAnswer(const Reference<css::text::XText>& story, const Reference<css:
             story->insertControlCharacter(at, css::text::ControlCharacter::LINE_BREAK, false);
             ++length;
         } else {
-            const OUString part = piece.Kind == TTextPiece::Tab ? OUString("\t") : FromUtf8(piece.Utf8);
-            story->insertString(at, part, false);
-            length += part.getLength();
+            const bool tab = piece.Kind == TTextPiece::Tab;
+            story->insertString(at, tab ? OUString("\t") : FromUtf8(piece.Utf8), false);
+            // The cursor steps over characters, not UTF-16 units: a character beyond the
+            // Basic Multilingual Plane is one step.
+            length += tab ? 1 : static_cast<sal_Int32>(Utf8Length(piece.Utf8));
         }
     }
     // The cursor stands after the inserted text: it takes the text in again.
@@ -346,7 +349,7 @@ void SelectEntry(const Reference<css::text::XFormField>& field, const OUString& 
     if (parameters->hasByName("Dropdown_ListEntry"))
         parameters->getByName("Dropdown_ListEntry") >>= entries;
     sal_Int32 index = 0;
-    while (index < entries.getLength() && !entries[index].equalsIgnoreAsciiCase(answer))
+    while (index < entries.getLength() && !SameIgnoringCase(entries[index], answer))
         ++index;
     if (index == entries.getLength()) {
         entries.realloc(index + 1);
@@ -432,7 +435,7 @@ Reference<css::text::XTextContent> FindBookmark(const Reference<css::container::
     if (bookmarks->hasByName(name))
         return Reference<css::text::XTextContent>(bookmarks->getByName(name), UNO_QUERY);
     for (const OUString& other : bookmarks->getElementNames())
-        if (other.equalsIgnoreAsciiCase(name))
+        if (SameIgnoringCase(other, name))
             return Reference<css::text::XTextContent>(bookmarks->getByName(other), UNO_QUERY);
     return {};
 }

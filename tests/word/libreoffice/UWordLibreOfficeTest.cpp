@@ -588,6 +588,66 @@ INSTANTIATE_TEST_SUITE_P(Templates, WordLibreOfficeFormats,
                                            TFormat{"ott", &TWorld::Ott, true}),
                          [](const ::testing::TestParamInfo<TFormat>& info) { return std::string(info.param.Name); });
 
+// Bookmarks named in several scripts, in templates LibreOffice wrote (".dot", ".dotx",
+// ".ott"), are listed and take answers in several scripts: the ".dot" through the office,
+// the others through the embedded engine. Read back from the saved documents.
+TEST(WordLibreOffice, BookmarksAndAnswersInEveryScript)
+{
+    REQUIRE_OFFICE();
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"Příjmení", "Antonín Dvořák"}, {"Firma", "Łódź Sp. z o.o."},     {"Όνομα", "Αθήνα 10558"},
+        {"Адрес", "Москва, ул. Тверская"},  {"住所", "東京都千代田区"}, {"Name", "𠮷野家 😀"},
+    };
+    TDocxLayout layout;
+    int id = 0;
+    for (const auto& [name, answer] : fields)
+        layout.Body += WPara(WRun(name + ": ") + WMark(++id, name, "[" + name + "]"));
+    const std::string source = g_world->Folder / "scripts/source.docx";
+    WriteBytes(source, MakeDocx(layout));
+    const std::string command = "cd '" + g_world->Folder.Path() + "scripts' && timeout 120 '" + kProgram +
+        "' -env:UserInstallation=file://" + g_world->Profile +
+        " --headless --norestore --convert-to 'dot:MS Word 97 Vorlage' source.docx > convert.log 2>&1"
+        " && timeout 120 '" + kProgram + "' -env:UserInstallation=file://" + g_world->Profile +
+        " --headless --norestore --convert-to 'dotx:MS Word 2007 XML Template' source.docx >> convert.log 2>&1"
+        " && timeout 120 '" + kProgram + "' -env:UserInstallation=file://" + g_world->Profile +
+        " --headless --norestore --convert-to ott source.docx >> convert.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(g_world->Folder / "scripts/convert.log");
+    std::vector<std::string> names;
+    for (const auto& [name, answer] : fields)
+        names.push_back(name);
+
+    for (const char* extension : {".dot", ".dotx", ".ott"}) {
+        SCOPED_TRACE(extension);
+        const std::string file = g_world->Folder / (std::string("scripts/source") + extension);
+        std::string error;
+        std::unique_ptr<TWordDoc> doc;
+        if (std::string(extension) == ".dot")
+            doc = g_world->Shared->AddDocument(file, false, error);
+        else
+            doc = TWordEmbeddedDoc::Open(file, false, {}, error);
+        ASSERT_TRUE(doc) << error;
+        EXPECT_EQ(doc->Bookmarks(), names);
+        for (const auto& [name, answer] : fields)
+            EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
+        if (std::string(extension) != ".ott") {  // Word's names ignore letter case, in any script
+            EXPECT_EQ(doc->FillBookmark("АДРЕС", "Москва, ул. Тверская"), "");
+        }
+        const std::string saved = g_world->Folder / (std::string("scripts/filled") + extension + ".odt");
+        const std::string written = g_world->Folder / (std::string("scripts/filled") + extension + doc->Extension());
+        ASSERT_EQ(doc->SaveAs(doc->Extension() == ".odt" ? saved : written, false), "");
+        doc->Close();
+        if (doc->Extension() != ".odt") {  // the office reads the document as its own format
+            const std::string convert = "cd '" + g_world->Folder.Path() + "scripts' && timeout 120 '" + kProgram +
+                "' -env:UserInstallation=file://" + g_world->Profile + " --headless --norestore --convert-to odt '" +
+                written + "' > convert.log 2>&1";
+            ASSERT_EQ(std::system(convert.c_str()), 0) << ReadBytes(g_world->Folder / "scripts/convert.log");
+        }
+        const std::string content = ZipPart(saved, "content.xml");
+        for (const auto& [name, answer] : fields)
+            EXPECT_EQ(OdtBookmarkText(content, name), answer) << name;
+    }
+}
+
 // A ".dot" made by LibreOffice from an example's ".dotx" has the same bookmarks in the
 // same order, one per field.
 TEST(WordLibreOffice, ExampleDotHasTheBookmarksOfItsDotx)
