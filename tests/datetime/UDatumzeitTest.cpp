@@ -202,6 +202,42 @@ TEST_F(DatumzeitTest, ShortNamesOfAnotherLengthNeverMatch)
     ExpectValue("mmm d", "Mar 5", DT(2000, 3, 5));
 }
 
+// Month and weekday names of UTF-8 locales, and literal text beyond ASCII: names are
+// compared by characters, so a three-character short name of six bytes fits "mmm".
+TEST_F(DatumzeitTest, NamesAndLiteralTextInAnyScript)
+{
+    TLocaleSettings french = GermanSettings();
+    french.Date.ShortMonthNames[11] = "déc";
+    french.Date.LongMonthNames[11] = "décembre";
+    TLocaleSettings russian = GermanSettings();
+    russian.Date.ShortMonthNames[11] = "дек";
+    russian.Date.LongMonthNames[11] = "декабря";
+    russian.Time.ShortDayNames[1] = "пн";
+    russian.Time.LongDayNames[1] = "понедельник";
+    {
+        TScopedLocaleSettings settings(french);
+        ExpectValue("d mmmm yyyy", "2 décembre 2024", DT(2024, 12, 2));
+        ExpectValue("d mmm yyyy", "2 déc 2024", DT(2024, 12, 2));
+        EXPECT_EQ(DTFormatDateTime("d mmmm yyyy", DT(2024, 12, 2)), "2 décembre 2024");
+    }
+    TScopedLocaleSettings settings(russian);
+    ExpectValue("d mmmm yyyy", "2 декабря 2024", DT(2024, 12, 2));
+    ExpectValue("ddd, d mmm yyyy", "пн, 2 дек 2024", DT(2024, 12, 2));
+    ExpectValue("dddd, d mmmm yyyy \"г.\"", "понедельник, 2 декабря 2024 г.", DT(2024, 12, 2));
+    ExpectValue("\"日付\" d.m.yyyy", "日付 2.12.2024", DT(2024, 12, 2));
+    EXPECT_EQ(DTFormatDateTime("ddd, d mmm yyyy \"г.\"", DT(2024, 12, 2)), "пн, 2 дек 2024 г.");
+    ExpectError("d mmmm yyyy", "2 ДЕКАБРЯ 2024", 3);  // names compare exactly
+    // The length limit counts characters: a thousand two-byte letters are still a text.
+    int error = 0;
+    std::string cyrillic;
+    for (int i = 0; i < 1000; ++i)
+        cyrillic += "ж";
+    DTStrToDateTime(cyrillic, "yyyy", error);
+    EXPECT_NE(error, DTErrTextLength) << "1000 characters, 2000 bytes";
+    DTStrToDateTime(cyrillic + "ж", "yyyy", error);
+    EXPECT_EQ(error, DTErrTextLength);
+}
+
 TEST(TwoDigitYear, WindowRule)
 {
     const struct {

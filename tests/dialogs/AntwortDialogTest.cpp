@@ -451,7 +451,7 @@ protected:
     static void TypeOver(TZeitEingabe* picker, const QString& text)
     {
         picker->selectAll();
-        QTest::keyClicks(picker, text);
+        TypeText(picker, text);
     }
 
     static QLineEdit* Line(TZeitEingabe* picker) { return picker->findChild<QLineEdit*>(); }
@@ -553,6 +553,8 @@ TEST_F(ZeitTest, TypedTimesAreTakenAsTheyReadOrRefused)
         {false, "hh:nn \"Uhr\"", "21:15", At(21, 15)},  // the literal text may be left out
         {false, "hh:nn \"Uhr\"", "21:15 Uhr", At(21, 15)},
         {false, "hh:nn \"Uhr\"", "21:15 Uhr!", std::nullopt, "10:30 Uhr"},
+        {false, "hh:nn \"ч\"", "21:15 Ч", At(21, 15)},  // literal text in another script and case
+        {false, "\"𠮷時刻\" hh:nn", "21:15", At(21, 15)},
         {false, "h:nn am/pm", "9:30 AM", At(9, 30)},  // the marker in any letter case
         {false, "h:nn am/pm", "9:30 am", At(9, 30)},
         {false, "h:nn am/pm", "9:30 Am", At(9, 30)},
@@ -583,8 +585,8 @@ TEST_F(ZeitTest, TypedTimesAreTakenAsTheyReadOrRefused)
         TFMZeit dialog;
         Open(dialog, c.Format, At(8, 0));
         TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
-        TypeOver(picker, QString::fromLatin1(c.Typed));
-        ASSERT_EQ(picker->text(), QString::fromLatin1(c.Typed)) << "the picker shows what was typed";
+        TypeOver(picker, QString::fromUtf8(c.Typed));
+        ASSERT_EQ(picker->text(), QString::fromUtf8(c.Typed)) << "the picker shows what was typed";
         const std::size_t messages = meldungen.Meldungen.size();
         dialog.accept();
         if (c.Taken) {
@@ -628,6 +630,11 @@ TEST_F(ZeitTest, ArrowKeysStepThePartUnderTheCursorAndKeepThePattern)
         {"h:nn am/pm", At(9, 30), nullptr, 7, Qt::Key_Up, "9:30 pm", At(21, 30)},
         {"h:nn am/pm", At(9, 30), "9:30 AM", 2, Qt::Key_Up, "9:31 am", At(9, 31)},
         {"hh:nn:ss", At(8, 15, 59), nullptr, 8, Qt::Key_Up, "08:16:00", At(8, 16)},
+        // The cursor counts UTF-16 units, the pattern's text is UTF-8: position 8 stands in
+        // the minutes after a literal of four characters, five units and eleven bytes.
+        {"\"𠮷時刻\" hh:nn", At(8, 15), nullptr, 8, Qt::Key_Up, "𠮷時刻 08:16", At(8, 16)},
+        {"\"𠮷時刻\" hh:nn", At(8, 15), nullptr, 6, Qt::Key_Up, "𠮷時刻 09:15", At(9, 15)},
+        {"hh:nn \"ч\"", At(8, 0), "21:15 ч", kAll, Qt::Key_Up, "21:16 ч", At(21, 16)},
         {"", At(8, 15, 30), nullptr, 1, Qt::Key_Up, "09:15:30", At(9, 15, 30)},
     };
     for (const TCase& c : cases) {
@@ -636,7 +643,7 @@ TEST_F(ZeitTest, ArrowKeysStepThePartUnderTheCursorAndKeepThePattern)
         Open(dialog, c.Format, c.Start);
         TZeitEingabe* picker = Child<TZeitEingabe>(&dialog, "DT");
         if (c.Typed)
-            TypeOver(picker, QString::fromLatin1(c.Typed));
+            TypeOver(picker, QString::fromUtf8(c.Typed));
         if (c.Cursor == kAll)
             picker->selectAll();
         else
