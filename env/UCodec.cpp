@@ -31,14 +31,29 @@ int ByteOf(char32_t codePoint)
     return -1;
 }
 
+// The length of the run of ASCII bytes at the start: copied as they are, they make the
+// conversions of files, which are mostly ASCII, a matter of a few copies.
+std::size_t AsciiRun(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 std::string Windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes)
-        AppendUtf8(out, CharOf(static_cast<unsigned char>(c)));
+    out.reserve(bytes.size() + bytes.size() / 8);
+    while (!bytes.empty()) {
+        const std::size_t ascii = AsciiRun(bytes);
+        out.append(bytes.substr(0, ascii));
+        if (ascii < bytes.size())
+            AppendUtf8(out, CharOf(static_cast<unsigned char>(bytes[ascii])));
+        bytes.remove_prefix(std::min(ascii + 1, bytes.size()));
+    }
     return out;
 }
 
@@ -46,15 +61,19 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& bytes)
 {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t offset = 0;
-    while (offset < utf8.size()) {
+    while (!utf8.empty()) {
+        const std::size_t ascii = AsciiRun(utf8);
+        out.append(utf8.substr(0, ascii));
+        utf8.remove_prefix(ascii);
+        if (utf8.empty())
+            break;
         char32_t codePoint = 0;
         std::size_t length = 1;
-        const int byte = DecodeUtf8(utf8, offset, codePoint, length) ? ByteOf(codePoint) : -1;
+        const int byte = DecodeUtf8(utf8, 0, codePoint, length) ? ByteOf(codePoint) : -1;
         if (byte < 0)
             return false;
         out += static_cast<char>(byte);
-        offset += length;
+        utf8.remove_prefix(length);
     }
     bytes = std::move(out);
     return true;

@@ -95,6 +95,10 @@ void AppendUtf8(std::string& out, char32_t c)
 std::size_t FirstInvalidUtf8(std::string_view text)
 {
     for (std::size_t offset = 0; offset < text.size();) {
+        if (static_cast<unsigned char>(text[offset]) < 0x80) {  // most of a file
+            ++offset;
+            continue;
+        }
         char32_t codePoint = 0;
         std::size_t length = 1;
         if (!DecodeUtf8(text, offset, codePoint, length))
