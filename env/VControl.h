@@ -29,6 +29,16 @@ inline char UpperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+// Whether the byte is an ASCII blank (space, tab, line break, vertical tab, form feed),
+// whatever the process locale says of other bytes.
+inline bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool IsAsciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Whether text holds lowerWord at index at, ASCII letters compared in either case.
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lowerWord);
 

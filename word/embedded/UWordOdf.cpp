@@ -1,6 +1,7 @@
 #include "word/embedded/UWordOdf.h"
 
 #include "env/UCodec.h"
+#include "env/VControl.h"
 
 #include <cctype>
 #include <cstring>
@@ -23,7 +24,7 @@ bool Is(pugi::xml_node node, const std::string& name)
 
 std::string Trimmed(std::string text)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && IsAsciiSpace(text.back()))
         text.pop_back();
     return text;
 }

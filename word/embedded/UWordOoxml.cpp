@@ -2,6 +2,7 @@
 
 #include "env/UCodec.h"
 #include "env/UUnicode.h"
+#include "env/VControl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -355,7 +356,7 @@ std::vector<std::string> InstructionWords(const std::string& instruction)
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < instruction.size()) {
-        while (i < instruction.size() && std::isspace(static_cast<unsigned char>(instruction[i])))
+        while (i < instruction.size() && IsAsciiSpace(instruction[i]))
             ++i;
         if (i >= instruction.size())
             break;
@@ -365,7 +366,7 @@ std::vector<std::string> InstructionWords(const std::string& instruction)
             word = instruction.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
             i = close == std::string::npos ? instruction.size() : close + 1;
         } else {
-            while (i < instruction.size() && !std::isspace(static_cast<unsigned char>(instruction[i])))
+            while (i < instruction.size() && !IsAsciiSpace(instruction[i]))
                 word += instruction[i++];
         }
         words.push_back(word);

@@ -2,6 +2,7 @@
 
 #include "env/UCodec.h"
 #include "env/UUnicode.h"
+#include "env/VControl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +34,7 @@ bool StartsWithBom(const std::string& data)
 bool EqualsNoCase(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+        if (LowerAscii(*a) != LowerAscii(*b))
             return false;
     return *a == *b;
 }

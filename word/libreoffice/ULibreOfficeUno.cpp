@@ -1,11 +1,11 @@
 #include "word/libreoffice/ULibreOfficeUno.h"
 
 #include "env/UUnicode.h"
+#include "env/VControl.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -57,7 +57,7 @@ OUString FileUrl(const std::string& path)
     std::string url = "file://";
     for (const char c : AbsolutePath(path)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || std::strchr("/-._~", c))
+        if (IsAsciiAlnum(c) || std::strchr("/-._~", c))
             url += c;
         else {
             url += '%';
