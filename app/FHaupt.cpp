@@ -944,16 +944,11 @@ void TFMHaupt::NewTemplate()
     const TWordSitzung::TBookmarkListe listed = word_->ListBookmarks(file);
     if (!listed.Ok)
         return;
-    const std::vector<std::string>& bookmarks = listed.Names;
     dokument_.SetWordTemplate(FileNameAsText(file));
     // Titled after its word template, and without a file until the first save asks.
     dokument_.StartNewTemplate(FileNameAsText(BaseName(file)), BaseName(file));
-    for (const std::string& bookmark : bookmarks) {
-        auto field = std::make_unique<TTAFeld>();
-        field->ID = bookmark;
-        field->Question = bookmark;
+    for (std::unique_ptr<TTAFeld>& field : FieldsOfWordTemplate(listed))
         dokument_.InsertField(-1, std::move(field));
-    }
     dokument_.SetChanged(true);
     acVorlageBearbeiten_->setChecked(true);
     UpdateActions();

@@ -207,6 +207,12 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"Word", "UpdatedFieldCause"},
     {"Word", "FillMsg", 2},           // bookmark, reason
     {"Word", "SameBookmarksMsg", 2},  // count, bookmark
+    {"Word", "ControlNotFillableMsg", 1},  // kind of content control
+    {"Word", "OuterControlMsg", 1},        // content control
+    {"Word", "PictureControl"},
+    {"Word", "RepeatingControl"},
+    {"Word", "GalleryControl"},
+    {"Word", "OtherControl"},
     {"Word", "NoParagraphMsg"},
     {"Word", "OutsideParagraphMsg"},
     {"Word", "MalformedBookmarkMsg"},

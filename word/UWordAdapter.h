@@ -35,6 +35,18 @@ inline const std::vector<std::string>& WordTemplateExtensions()
 std::string FindWordTemplateFile(const std::string& base);
 
 // One document made from a template. It lives in memory until it is shown or saved.
+// A content control of a template (Word's "Developer > Controls"): named by its tag, or
+// by its title when it has none. What a new questionnaire needs to ask for it.
+struct TInhaltssteuerelement {
+    enum TArt { PlainText, RichText, CheckBox, DropDown, ComboBox, Date };
+    std::string Name;
+    TArt Art = PlainText;
+    std::string Title;                // the control's title; may be empty
+    std::string Placeholder;          // the text it shows until it is filled; may be empty
+    std::vector<std::string> Items;   // a drop-down's or combo box's entries, as shown
+    std::string DateFormat;           // a date picker's format, in the date engine's patterns
+};
+
 class TWordDoc {
 public:
     TWordDoc() = default;
@@ -54,8 +66,11 @@ public:
     // The names of the bookmarks, in reading order, each once, as UTF-8 (the word
     // processor's own hidden ones, beginning with "_", included).
     virtual std::vector<std::string> BookmarkNames() const = 0;
-    // The names a user sees, each of which can be a field's ID.
+    // The names a user sees, each of which can be a field's ID: bookmarks and content
+    // controls, each name once.
     std::vector<std::string> Bookmarks() const;
+    // The content controls that can be filled, in reading order, each name once.
+    virtual std::vector<TInhaltssteuerelement> ContentControls() const { return {}; }
     // The extension of the finished document (".docx", ".odt").
     virtual std::string Extension() const = 0;
     // Leaves the document with the user: written into folder as baseName + Extension()

@@ -1,5 +1,6 @@
 #include "word/UWordErzeugung.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -379,6 +380,56 @@ std::vector<std::string> TWordSitzung::ListWordTemplates(std::string& folder)
     return names;
 }
 
+namespace {
+
+std::unique_ptr<TTAFeld> FieldOfControl(const TInhaltssteuerelement& control)
+{
+    auto field = std::make_unique<TTAFeld>();
+    field->ID = control.Name;
+    field->Question = control.Title.empty() ? control.Name : control.Title;
+    field->Help = control.Placeholder;
+    switch (control.Art) {
+    case TInhaltssteuerelement::RichText: field->Type = ftMemo; break;
+    case TInhaltssteuerelement::Date:
+        field->Type = ftDatum;
+        field->Format = control.DateFormat;
+        break;
+    case TInhaltssteuerelement::DropDown:
+    case TInhaltssteuerelement::ComboBox:
+        field->Type = ftAuswahl;
+        field->VList = control.Items;
+        field->Answer = control.Items.empty() ? std::string() : control.Items.front();
+        break;
+    case TInhaltssteuerelement::CheckBox:
+        field->Type = ftAuswahl;
+        field->VList = {GetText("Basics", "Yes"), GetText("Basics", "No")};
+        field->Answer = field->VList.back();
+        break;
+    default: break;
+    }
+    return field;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<TTAFeld>> FieldsOfWordTemplate(const TWordSitzung::TBookmarkListe& listed)
+{
+    std::vector<std::unique_ptr<TTAFeld>> fields;
+    for (const std::string& name : listed.Names) {
+        const auto control = std::find_if(listed.Controls.begin(), listed.Controls.end(),
+                                          [&](const TInhaltssteuerelement& c) { return c.Name == name; });
+        if (control != listed.Controls.end()) {
+            fields.push_back(FieldOfControl(*control));
+            continue;
+        }
+        auto field = std::make_unique<TTAFeld>();
+        field->ID = name;
+        field->Question = name;
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
 TWordSitzung::TBookmarkListe TWordSitzung::ListBookmarks(const std::string& templateName)
 {
     TBookmarkListe names;
@@ -404,6 +455,7 @@ TWordSitzung::TBookmarkListe TWordSitzung::ListBookmarks(const std::string& temp
         }
         if (std::unique_ptr<TWordDoc> doc = AddDocument(*app, file, false)) {
             names.Names = doc->Bookmarks();
+            names.Controls = doc->ContentControls();
             names.Ok = true;
             doc->Close();
         }

@@ -19,6 +19,7 @@
 #include "word/UWordBackend.h"
 
 class TDokument;
+class TTAFeld;
 
 // What one generation produced.
 struct TErzeugung {
@@ -107,6 +108,7 @@ public:
     // processor that cannot start or read the template is an error message, and Ok false.
     struct TBookmarkListe {
         std::vector<std::string> Names;
+        std::vector<TInhaltssteuerelement> Controls;  // those of the names that are content controls
         bool Ok = false;
     };
     TBookmarkListe ListBookmarks(const std::string& templateName);
@@ -142,6 +144,13 @@ private:
     std::unique_ptr<TWordApp> wordApp_;
     std::unique_ptr<TWordDoc> wordDoc_;
 };
+
+// The questions a new template asks for a word template's names, in their order: a
+// bookmark gives a one-line text; a content control gives the type and limits it implies
+// (date picker: a date in its format; drop-down and combo box: a choice of its entries;
+// check box: a choice of the language's yes and no; rich text: multi-line text), its
+// title as the question and its placeholder text as the help.
+std::vector<std::unique_ptr<TTAFeld>> FieldsOfWordTemplate(const TWordSitzung::TBookmarkListe& listed);
 
 // The folder part of a stored template name: everything up to the last "/" or "\".
 std::string WordTemplateFolderPart(const std::string& name);

@@ -140,4 +140,85 @@ TEST(WordExamples, LibreOfficeReadsEveryAnswerBack)
     }
 }
 
+// A form as Word writes it with "Developer > Controls": a block control around a table
+// whose cells hold inline controls of every kind that takes an answer (with Word's
+// placeholders, appearance and end-of-control properties), a control in the header, and
+// one bound to a data part. Filled and read back by LibreOffice: every answer is there,
+// no placeholder is left.
+TEST(WordExamples, LibreOfficeReadsAFilledContentControlFormBack)
+{
+    const std::string soffice = FindProgram("soffice");
+    if (soffice.empty())
+        GTEST_SKIP() << "soffice is not installed (Debian: libreoffice-writer-nogui)";
+    const std::string w14 = " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"";
+    const std::string w15 = " xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\"";
+    const auto control = [&](const std::string& tag, const std::string& title, const std::string& kind,
+                             const std::string& shown) {
+        return "<w:sdt><w:sdtPr><w:rPr><w:rStyle w:val=\"PlaceholderText\"/></w:rPr><w:alias w:val=\"" + title +
+            "\"/><w:tag w:val=\"" + tag + "\"/><w:id w:val=\"" + std::to_string(tag.size() * 7919) +
+            "\"/><w:placeholder><w:docPart w:val=\"DefaultPlaceholder_-1854013440\"/></w:placeholder><w:showingPlcHdr/>" +
+            "<w15:appearance" + w15 + " w15:val=\"hidden\"/>" + kind +
+            "</w:sdtPr><w:sdtEndPr/><w:sdtContent><w:r><w:rPr><w:rStyle w:val=\"PlaceholderText\"/></w:rPr><w:t>" +
+            shown + "</w:t></w:r></w:sdtContent></w:sdt>";
+    };
+    const auto row = [&](const std::string& label, const std::string& cell) {
+        return "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>" + label +
+            "</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW w:w=\"5000\" w:type=\"dxa\"/></w:tcPr><w:p>" + cell +
+            "</w:p></w:tc></w:tr>";
+    };
+    const std::string table =
+        "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"3000\"/>"
+        "<w:gridCol w:w=\"5000\"/></w:tblGrid>" +
+        row("Name:", control("Name", "Name", "<w:text/>", "Klicken oder tippen Sie hier, um Text einzugeben.")) +
+        row("Datum:", control("Datum", "Datum",
+                              "<w:date><w:dateFormat w:val=\"dd.MM.yyyy\"/><w:lid w:val=\"de-DE\"/>"
+                              "<w:storeMappedDataAs w:val=\"dateTime\"/><w:calendar w:val=\"gregorian\"/></w:date>",
+                              "Klicken oder tippen Sie, um ein Datum einzugeben.")) +
+        row("Farbe:", control("Farbe", "Farbe",
+                              "<w:dropDownList><w:listItem w:value=\"Wählen Sie ein Element aus.\"/>"
+                              "<w:listItem w:displayText=\"Rot\" w:value=\"Rot\"/>"
+                              "<w:listItem w:displayText=\"Grün\" w:value=\"Grün\"/></w:dropDownList>",
+                              "Wählen Sie ein Element aus.")) +
+        row("Einverstanden:",
+            control("Ok", "Einverstanden",
+                    "<w14:checkbox" + w14 +
+                        "><w14:checked w14:val=\"0\"/><w14:checkedState w14:val=\"2612\" w14:font=\"MS Gothic\"/>"
+                        "<w14:uncheckedState w14:val=\"2610\" w14:font=\"MS Gothic\"/></w14:checkbox>",
+                    "☐")) +
+        row("Bemerkung:", control("Notiz", "Bemerkung", "", "Klicken oder tippen Sie hier, um Text einzugeben.")) +
+        "</w:tbl>";
+    TDocxLayout layout;
+    layout.Header = "<w:p>" + control("Firma", "Firma", "<w:text/>", "Firma") + "</w:p>";
+    layout.Body = "<w:sdt><w:sdtPr><w:alias w:val=\"Formular\"/><w:tag w:val=\"Formular\"/></w:sdtPr><w:sdtContent>" +
+        table + "</w:sdtContent></w:sdt><w:p>" +
+        control("Gebunden", "Gebunden",
+                "<w:dataBinding w:prefixMappings=\"\" w:xpath=\"/root[1]/name[1]\" w:storeItemID=\"{0A1B}\"/><w:text/>",
+                "alt") +
+        "</w:p>";
+    TTestOrdner folder;
+    std::filesystem::create_directories(folder / "docs");
+    std::string error;
+    auto doc = TWordEmbeddedDoc::FromBytes(MakeDocx(layout), "Formular.dotx", false, {}, error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->Bookmarks(),
+              (std::vector<std::string>{"Firma", "Name", "Datum", "Farbe", "Ok", "Notiz", "Gebunden"}));
+    const std::vector<std::pair<std::string, std::string>> answers = {
+        {"Firma", "Dvořák s.r.o."}, {"Name", "Jiří Novák"}, {"Datum", "24.12.2026"}, {"Farbe", "grün"},
+        {"Ok", "Ja"},               {"Notiz", "Zeile 1\vZeile 2"}, {"Gebunden", "Neu"}};
+    for (const auto& [name, answer] : answers)
+        EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
+    ASSERT_EQ(doc->SaveAs(folder / "docs/Formular.docx", false), "");
+    const std::string command = "cd '" + folder.Path() + "' && HOME='" + folder.Path() + "' timeout 100 '" + soffice +
+        "' -env:UserInstallation=file://" + folder.Path() +
+        "profile --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.Path() +
+        "text' docs/Formular.docx > soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(folder / "soffice.log");
+    std::string text = ReadBytes(folder / "text/Formular.txt");
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    for (const char* shown : {"Jiří Novák", "24.12.2026", "Grün", "☒", "Zeile 1", "Zeile 2", "Neu"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const char* placeholder : {"Klicken", "Wählen Sie", "alt"})
+        EXPECT_EQ(text.find(placeholder), std::string::npos) << placeholder << "\n" << text;
+}
+
 }  // namespace

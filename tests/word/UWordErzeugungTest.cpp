@@ -507,6 +507,43 @@ TEST_F(WordErzeugungTest, TemplatesOfAllFormatsAreListedOnceWithoutLockFiles)
     EXPECT_EQ(listed, folder);
 }
 
+// A new template asks for each name in its order: a bookmark as a line of text, a content
+// control as its kind implies, with its title as the question and its placeholder as help.
+TEST_F(WordErzeugungTest, ContentControlsBecomeQuestionsOfTheirKind)
+{
+    TWordSitzung::TBookmarkListe listed;
+    listed.Names = {"Anrede", "Name", "Notiz", "Farbe", "Sorte", "Einverstanden", "Datum"};
+    listed.Controls = {
+        {.Name = "Name", .Art = TInhaltssteuerelement::PlainText, .Title = "Ihr Name", .Placeholder = "Vor- und Nachname"},
+        {.Name = "Notiz", .Art = TInhaltssteuerelement::RichText},
+        {.Name = "Farbe", .Art = TInhaltssteuerelement::DropDown, .Items = {"Rot", "Grün"}},
+        {.Name = "Sorte", .Art = TInhaltssteuerelement::ComboBox, .Items = {"A", "B"}},
+        {.Name = "Einverstanden", .Art = TInhaltssteuerelement::CheckBox},
+        {.Name = "Datum", .Art = TInhaltssteuerelement::Date, .Title = "Lieferdatum", .DateFormat = "dd.mm.yyyy"},
+    };
+    const std::vector<std::unique_ptr<TTAFeld>> fields = FieldsOfWordTemplate(listed);
+    ASSERT_EQ(fields.size(), 7u);
+    const struct {
+        int Type;
+        const char* Question;
+        const char* Help;
+    } expected[] = {
+        {ftString, "Anrede", ""}, {ftString, "Ihr Name", "Vor- und Nachname"}, {ftMemo, "Notiz", ""},
+        {ftAuswahl, "Farbe", ""}, {ftAuswahl, "Sorte", ""},      {ftAuswahl, "Einverstanden", ""},
+        {ftDatum, "Lieferdatum", ""},
+    };
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(listed.Names[i]);
+        EXPECT_EQ(fields[i]->ID, listed.Names[i]);
+        EXPECT_EQ(fields[i]->Type, expected[i].Type);
+        EXPECT_EQ(fields[i]->Question, expected[i].Question);
+        EXPECT_EQ(fields[i]->Help, expected[i].Help);
+    }
+    EXPECT_EQ(fields[3]->VList, (std::vector<std::string>{"Rot", "Grün"}));
+    EXPECT_EQ(fields[5]->VList, (std::vector<std::string>{GetText("Basics", "Yes"), GetText("Basics", "No")}));
+    EXPECT_EQ(fields[6]->Format, "dd.mm.yyyy");
+}
+
 TEST_F(WordErzeugungTest, BookmarksAreReadFromAHiddenDocumentThatIsClosedAgain)
 {
     word_.Bookmarks = {"Name", "_Toc1", "Имя", "Ort"};

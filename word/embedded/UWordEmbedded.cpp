@@ -211,6 +211,11 @@ std::string TWordEmbeddedDoc::UpdateFields()
     return content_->UpdateFields();
 }
 
+std::vector<TInhaltssteuerelement> TWordEmbeddedDoc::ContentControls() const
+{
+    return content_ ? content_->ContentControls() : std::vector<TInhaltssteuerelement>();
+}
+
 std::vector<std::string> TWordEmbeddedDoc::BookmarkNames() const
 {
     return content_ ? content_->Bookmarks() : std::vector<std::string>();

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] std::string UpdateFields() override;
     std::vector<std::string> TakeNotices() override;
     std::vector<std::string> BookmarkNames() const override;
+    std::vector<TInhaltssteuerelement> ContentControls() const override;
     std::string Extension() const override;
     [[nodiscard]] std::string ShowDocument(const std::string& folder, const std::string& baseName,
                                            std::string& writtenFile) override;

@@ -3,6 +3,7 @@
 #include "env/UCodec.h"
 #include "env/UUnicode.h"
 #include "env/VControl.h"
+#include "word/embedded/UWordSteuerelemente.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,13 +61,6 @@ const std::set<std::string>& SettingsAfterUpdateFields()
                                                 "decimalSymbol",
                                                 "listSeparator"};
     return names;
-}
-
-const char* LocalName(pugi::xml_node node)
-{
-    const char* name = node.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
 }
 
 // The last segment of a relationship type: "header", "officeDocument", "vbaProject".
@@ -243,12 +237,14 @@ enum TStoryGroup { GroupHeader, GroupBody, GroupFootnotes, GroupEndnotes, GroupF
 struct TStory {
     TStory(std::unique_ptr<TXmlPart> part, int group)
         : Part(std::move(part))
-        , W(WordPrefix(Part->Doc.document_element()))
+        , Prefix(WordPrefix(Part->Doc.document_element()))
+        , W(Prefix)
         , Rules(W)
         , Group(group)
     {
     }
     std::unique_ptr<TXmlPart> Part;
+    std::string Prefix;  // of the main namespace, "w:" in files Word writes
     TWNames W;
     TOoxmlRules Rules;
     int Group;
@@ -433,7 +429,8 @@ public:
     std::string Load(TWordPackage& package);
 
     std::vector<std::string> Bookmarks() const override;
-    bool HasBookmark(const std::string& name) const override { return !Bookmarks_.FindIgnoringCase(name).empty(); }
+    std::vector<TInhaltssteuerelement> ContentControls() const override;
+    bool HasBookmark(const std::string& name) const override;
     std::string RemovalCause(const std::string& name) const override { return Bookmarks_.RemovalCause(name); }
     std::string Fill(const std::string& name, const std::vector<TTextPiece>& pieces) override;
     std::string UpdateFields() override;
@@ -449,6 +446,10 @@ private:
     std::string LoadStories();
     void IndexStory(std::size_t storyIndex);
     std::string FillOccurrence(std::size_t index, const std::vector<TTextPiece>& pieces);
+    // Fills every content control of the name; an error text when none of them can be.
+    std::string FillControls(const std::string& name, const std::vector<TTextPiece>& pieces);
+    // The content controls of every story, found again after a fill changed the stories.
+    const std::vector<TSteuerelement>& Controls() const;
     // Widens the range over every field it cuts, or finds the form field it belongs to.
     std::string FitRangeToFields(TStory& story, const std::string& name, pugi::xml_node start, pugi::xml_node end,
                                  TComplexField& form) const;
@@ -470,6 +471,8 @@ private:
     std::string SettingsPart_;
     std::vector<std::unique_ptr<TStory>> Stories_;
     TBookmarkIndex Bookmarks_;
+    mutable std::vector<TSteuerelement> Controls_;
+    mutable bool controlsFound_ = false;
     std::unordered_map<std::string, std::vector<TTextPiece>> Filled_;  // by lower-case name
 };
 
@@ -669,7 +672,97 @@ void TOoxmlContent::IndexStory(std::size_t storyIndex)
 
 std::vector<std::string> TOoxmlContent::Bookmarks() const
 {
-    return Bookmarks_.Names();
+    std::vector<std::string> names = Bookmarks_.Names();
+    for (const TInhaltssteuerelement& control : ContentControls())
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& name) { return EqualIgnoringCaseUtf8(name, control.Name); }))
+            names.push_back(control.Name);
+    return names;
+}
+
+const std::vector<TSteuerelement>& TOoxmlContent::Controls() const
+{
+    if (!controlsFound_) {
+        Controls_.clear();
+        for (std::size_t i = 0; i < Stories_.size(); ++i) {
+            std::vector<TSteuerelement> found =
+                FindContentControls(Stories_[i]->Part->Doc.document_element(), Stories_[i]->Prefix, i);
+            Controls_.insert(Controls_.end(), found.begin(), found.end());
+        }
+        controlsFound_ = true;
+    }
+    return Controls_;
+}
+
+std::vector<TInhaltssteuerelement> TOoxmlContent::ContentControls() const
+{
+    std::vector<TInhaltssteuerelement> listed;
+    for (const TSteuerelement& control : Controls()) {
+        if (control.Info.Name.empty() || control.Sorte != TSteuerelementSorte::Fillable ||
+            HoldsNamedControl(control, Controls()))
+            continue;
+        if (std::none_of(listed.begin(), listed.end(), [&](const TInhaltssteuerelement& other) {
+                return EqualIgnoringCaseUtf8(other.Name, control.Info.Name);
+            }))
+            listed.push_back(control.Info);
+    }
+    return listed;
+}
+
+bool TOoxmlContent::HasBookmark(const std::string& name) const
+{
+    if (!Bookmarks_.FindIgnoringCase(name).empty())
+        return true;
+    const std::vector<TSteuerelement>& controls = Controls();
+    return std::any_of(controls.begin(), controls.end(), [&](const TSteuerelement& control) {
+        return !control.Info.Name.empty() && EqualIgnoringCaseUtf8(control.Info.Name, name);
+    });
+}
+
+namespace {
+
+std::string SorteName(TSteuerelementSorte sorte)
+{
+    switch (sorte) {
+    case TSteuerelementSorte::Picture: return WordText("PictureControl", "picture");
+    case TSteuerelementSorte::RepeatingSection: return WordText("RepeatingControl", "repeating section");
+    case TSteuerelementSorte::Gallery: return WordText("GalleryControl", "building-block gallery");
+    default: return WordText("OtherControl", "control that holds no text");
+    }
+}
+
+}  // namespace
+
+// Every control of the name is filled, as Word templates repeat a name by repeating its
+// control. One that holds other named controls is left to them.
+std::string TOoxmlContent::FillControls(const std::string& name, const std::vector<TTextPiece>& pieces)
+{
+    std::vector<TSteuerelement> named;
+    for (const TSteuerelement& control : Controls())
+        if (!control.Info.Name.empty() && EqualIgnoringCaseUtf8(control.Info.Name, name))
+            named.push_back(control);
+    if (named.empty())
+        return {};
+    std::string refused;
+    bool filled = false;
+    for (const TSteuerelement& control : named) {
+        if (control.Sorte != TSteuerelementSorte::Fillable) {
+            refused = WordText("ControlNotFillableMsg", "the content control is a %s, which takes no answer.",
+                               {SorteName(control.Sorte)});
+        } else if (HoldsNamedControl(control, Controls())) {
+            notices_.push_back(WordText("OuterControlMsg",
+                                        "The content control \"%s\" holds other named controls; they are filled, "
+                                        "it is left as it is.",
+                                        {PathForDisplay(name)}));
+        } else {
+            TStory& story = *Stories_[control.Story];
+            FillContentControl(control, story.Prefix, pieces, story.Rules, Bookmarks_.Forgetter());
+            story.Part->Changed = true;
+            filled = true;
+        }
+    }
+    controlsFound_ = false;  // the nodes of replaced content are gone
+    return filled ? std::string() : refused;
 }
 
 namespace {
@@ -710,8 +803,11 @@ std::string TOoxmlContent::Fill(const std::string& name, const std::vector<TText
                                         {std::to_string(left + 1), PathForDisplay(name)}));
     }
     Bookmarks_.SetCause(FilledBeforeCause(name));
-    const std::string error =
-        Bookmarks_.FillEach(found, [&](std::size_t index) { return FillOccurrence(index, pieces); });
+    std::string error = Bookmarks_.FillEach(found, [&](std::size_t index) { return FillOccurrence(index, pieces); });
+    if (!found.empty())
+        controlsFound_ = false;  // the bookmark's old content may have held controls
+    if (error.empty())
+        error = FillControls(name, pieces);
     if (!error.empty())
         return error;
     Filled_[LowerCaseUtf8(name)] = pieces;
@@ -960,31 +1056,8 @@ std::string TOoxmlContent::ReplaceFieldResult(TStory& story, TComplexField& fiel
 void TOoxmlContent::InsertRun(TStory& story, pugi::xml_node parent, pugi::xml_node after, pugi::xml_node format,
                               const std::vector<TTextPiece>& pieces) const
 {
-    if (pieces.empty())
-        return;
-    const TWNames& w = story.W;
-    pugi::xml_node run = after ? parent.insert_child_after(w.R.c_str(), after) : parent.prepend_child(w.R.c_str());
-    if (format) {
-        pugi::xml_node props = run.append_copy(format);
-        props.set_name(w.RPr.c_str());
-        // Revision marks of the paragraph mark or of a format change do not belong to new text.
-        for (const std::string* name : {&w.Ins, &w.Del, &w.MoveFrom, &w.MoveTo, &w.RPrChange})
-            while (props.remove_child(name->c_str())) {
-            }
-        if (!props.first_child())
-            run.remove_child(props);
-    }
-    for (const TTextPiece& piece : pieces) {
-        if (piece.Kind == TTextPiece::Break) {
-            run.append_child(w.Br.c_str());
-        } else if (piece.Kind == TTextPiece::Tab) {
-            run.append_child(w.Tab.c_str());
-        } else {
-            pugi::xml_node text = run.append_child(w.T.c_str());
-            text.append_attribute("xml:space") = "preserve";
-            text.text().set(piece.Utf8.c_str());
-        }
-    }
+    if (!pieces.empty())
+        InsertAnswerRun(parent, after, format, story.Prefix, pieces);
 }
 
 const std::vector<TTextPiece>* TOoxmlContent::FilledText(const std::string& bookmark) const

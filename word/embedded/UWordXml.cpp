@@ -229,6 +229,31 @@ bool IsUsablePrefix(std::string_view prefix)
 
 }  // namespace
 
+const char* LocalName(pugi::xml_node node)
+{
+    const char* name = node.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+pugi::xml_attribute AttributeByLocalName(pugi::xml_node node, const char* name)
+{
+    for (pugi::xml_attribute attribute : node.attributes()) {
+        const char* colon = std::strrchr(attribute.name(), ':');
+        if (std::strcmp(colon ? colon + 1 : attribute.name(), name) == 0)
+            return attribute;
+    }
+    return {};
+}
+
+pugi::xml_node ChildByLocalName(pugi::xml_node node, const char* name)
+{
+    for (pugi::xml_node child : node.children())
+        if (std::strcmp(LocalName(child), name) == 0)
+            return child;
+    return {};
+}
+
 std::string PrefixFor(pugi::xml_node root, const char* uri, const std::string& fallback)
 {
     for (pugi::xml_attribute attribute : root.attributes()) {

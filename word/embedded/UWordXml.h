@@ -39,6 +39,13 @@ void StoreXmlPart(TWordPackage& package, const TXmlPart& part);
 // namespace; fallback when the namespace is not declared on the root.
 std::string PrefixFor(pugi::xml_node root, const char* uri, const std::string& fallback);
 
+// The element's name without its prefix.
+const char* LocalName(pugi::xml_node node);
+// The attribute of that local name, whatever its prefix (null when there is none).
+pugi::xml_attribute AttributeByLocalName(pugi::xml_node node, const char* name);
+// The first child element of that local name, whatever its prefix.
+pugi::xml_node ChildByLocalName(pugi::xml_node node, const char* name);
+
 // The node after node in document order (start tags), null at the end.
 pugi::xml_node NextInOrder(pugi::xml_node node);
 // The node before node in document order (start tags), null before the root element.
@@ -196,8 +203,11 @@ private:
 class TWordContent {
 public:
     virtual ~TWordContent() = default;
-    // Bookmark names in reading order, each once.
+    // Bookmark and content-control names in reading order, each once.
     virtual std::vector<std::string> Bookmarks() const = 0;
+    // The content controls that take an answer (see TWordDoc::ContentControls).
+    virtual std::vector<TInhaltssteuerelement> ContentControls() const { return {}; }
+    // Whether a bookmark or content control of the name (in any letter case) is there.
     virtual bool HasBookmark(const std::string& name) const = 0;
     // Replaces the bookmark's content; an error text names no bookmark.
     [[nodiscard]] virtual std::string Fill(const std::string& name, const std::vector<TTextPiece>& pieces) = 0;

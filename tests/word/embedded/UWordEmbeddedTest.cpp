@@ -4,6 +4,7 @@
 #include "config/USprache.h"
 #include "env/UInstalliert.h"
 #include "support/TestWord.h"
+#include "word/embedded/UWordSteuerelemente.h"
 
 #include <gtest/gtest.h>
 
@@ -856,3 +857,188 @@ TEST(WordAdapter, UserTemplateFolderIsTheDesktopTemplatesFolder)
 }
 
 }  // namespace
+
+// ---- Content controls ------------------------------------------------------------------
+
+namespace {
+
+const std::string kW14 = " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"";
+
+// A content control: its properties (tag and title added) around its content.
+std::string Sdt(const std::string& tag, const std::string& properties, const std::string& content,
+                const std::string& title = {})
+{
+    return "<w:sdt><w:sdtPr>" + (title.empty() ? std::string() : "<w:alias w:val=\"" + title + "\"/>") +
+        (tag.empty() ? std::string() : "<w:tag w:val=\"" + tag + "\"/>") + properties + "</w:sdtPr><w:sdtContent>" +
+        content + "</w:sdtContent></w:sdt>";
+}
+
+const std::string kPlaceholderRun =
+    "<w:r><w:rPr><w:rStyle w:val=\"PlaceholderText\"/><w:b/></w:rPr><w:t>Click here to enter text.</w:t></w:r>";
+
+std::string CheckBox(bool checked)
+{
+    return "<w14:checkbox" + kW14 + "><w14:checked w14:val=\"" + (checked ? "1" : "0") +
+        "\"/><w14:checkedState w14:val=\"2612\" w14:font=\"MS Gothic\"/><w14:uncheckedState w14:val=\"2610\" "
+        "w14:font=\"MS Gothic\"/></w14:checkbox>";
+}
+
+const std::string kColours = "<w:dropDownList><w:listItem w:displayText=\"Rot\" w:value=\"R\"/>"
+                             "<w:listItem w:displayText=\"Grün\" w:value=\"G\"/></w:dropDownList>";
+const std::string kDate = "<w:date w:fullDate=\"2020-01-01T00:00:00Z\"><w:dateFormat w:val=\"dd.MM.yyyy\"/>"
+                          "<w:lid w:val=\"de-DE\"/><w:calendar w:val=\"gregorian\"/></w:date>";
+
+// The text a control of the tag shows: breaks as "\n", paragraphs apart by "|".
+std::string ControlText(const std::string& xml, const std::string& tag)
+{
+    auto doc = ParseXml(xml);
+    const pugi::xml_node sdt =
+        doc->select_node(("//w:sdt[w:sdtPr/w:tag/@w:val='" + tag + "']/w:sdtContent").c_str()).node();
+    if (!sdt)
+        return "<no control>";
+    std::string text;
+    pugi::xpath_node_set nodes = sdt.select_nodes(".//w:t | .//w:br | .//w:p");
+    nodes.sort();
+    for (const pugi::xpath_node& node : nodes) {
+        const std::string name = node.node().name();
+        text += name == "w:t" ? node.node().text().get() : name == "w:br" ? "\n" : text.empty() ? "" : "|";
+    }
+    return text;
+}
+
+}  // namespace
+
+// Each kind of control takes its answer where it stands: in a paragraph, a table cell, a
+// header and a text box. The control stays a control, shows no placeholder any more and
+// keeps the format of its content without the placeholder's grey.
+TEST(WordEmbeddedControls, EveryKindIsFilledInEveryPlace)
+{
+    struct TCase {
+        const char* Label;
+        std::string Control;  // tag "F"
+        const char* Answer;
+        const char* Shown;
+        const char* Check;  // an XPath that must find one node afterwards, or nullptr
+    };
+    const TCase cases[] = {
+        {"plain text", Sdt("F", "<w:showingPlcHdr/><w:text w:multiLine=\"1\"/>", kPlaceholderRun), "Ada\r\nLovelace",
+         "Ada\nLovelace", "//w:sdtContent/w:r/w:rPr[w:b and not(w:rStyle)]"},
+        {"rich text, inline", Sdt("F", "<w:showingPlcHdr/>", kPlaceholderRun), "Łódź 😀", "Łódź 😀", nullptr},
+        {"check box, yes", Sdt("F", CheckBox(false), "<w:r><w:t>☐</w:t></w:r>"), "Ja", "☒",
+         "//w14:checked[@w14:val='1']"},
+        {"check box, no", Sdt("F", CheckBox(true), "<w:r><w:t>☒</w:t></w:r>"), "nein", "☐",
+         "//w14:checked[@w14:val='0']"},
+        {"drop-down, an entry in another case", Sdt("F", kColours, "<w:r><w:t>Rot</w:t></w:r>"), "grün", "Grün",
+         nullptr},
+        {"drop-down, a new entry", Sdt("F", kColours, "<w:r><w:t>Rot</w:t></w:r>"), "Lila", "Lila",
+         "//w:listItem[@w:displayText='Lila' and @w:value='Lila']"},
+        {"date", Sdt("F", kDate, "<w:r><w:t>01.01.2020</w:t></w:r>"), "24.12.2026", "24.12.2026",
+         "//w:date[@w:fullDate='2026-12-24T00:00:00Z']"},
+        {"date, no date", Sdt("F", kDate, "<w:r><w:t>01.01.2020</w:t></w:r>"), "bald", "bald",
+         "//w:date[not(@w:fullDate)]"},
+        {"bound to a data part",
+         Sdt("F", "<w:dataBinding w:xpath=\"/root/name\" w:storeItemID=\"{1}\"/><w:text/>", kPlaceholderRun),
+         "Bound", "Bound", "//w:sdtPr[not(w:dataBinding)]"},
+    };
+    struct TPlace {
+        const char* Label;
+        std::string TDocxLayout::*Story;
+        std::function<std::string(const std::string&)> Wrap;
+        const char* Part;
+    };
+    const TPlace places[] = {
+        {"paragraph", &TDocxLayout::Body, [](const std::string& c) { return P(R("Name: ") + c); },
+         "word/document.xml"},
+        {"table cell", &TDocxLayout::Body,
+         [](const std::string& c) { return "<w:tbl><w:tblGrid/><w:tr><w:tc>" + P(c) + "</w:tc></w:tr></w:tbl>" + P(""); },
+         "word/document.xml"},
+        {"header", &TDocxLayout::Header, [](const std::string& c) { return P(c); }, "word/header1.xml"},
+        {"text box", &TDocxLayout::Body,
+         [](const std::string& c) {
+             return P(R("Logo ") + "<w:r><w:drawing><wps:txbx><w:txbxContent>" + P(c) +
+                      "</w:txbxContent></wps:txbx></w:drawing></w:r>");
+         },
+         "word/document.xml"},
+    };
+    for (const TPlace& place : places) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(place.Label) + ", " + c.Label);
+            TDocxLayout layout;
+            layout.*place.Story = place.Wrap(c.Control);
+            if (place.Story != &TDocxLayout::Body)
+                layout.Body = P("");
+            auto doc = Load(MakeDocx(layout));
+            EXPECT_EQ(doc->Bookmarks(), std::vector<std::string>{"F"});
+            EXPECT_EQ(doc->FillBookmark("F", c.Answer), "");
+            const std::string xml = PartOf(Bytes(*doc), place.Part);
+            EXPECT_EQ(ControlText(xml, "F"), c.Shown) << xml;
+            EXPECT_EQ(Count(xml, "//w:sdt"), 1u) << "it stays a control";
+            EXPECT_EQ(Count(xml, "//w:showingPlcHdr"), 0u);
+            EXPECT_EQ(Count(xml, "//w:rStyle[@w:val='PlaceholderText']"), 0u);
+            if (c.Check) {
+                EXPECT_EQ(Count(xml, c.Check), 1u) << c.Check << "\n" << xml;
+            }
+        }
+    }
+}
+
+// A control around paragraphs: plain text takes the first paragraph, rich text makes a
+// paragraph of each line in the first paragraph's style. Markers of bookmarks inside are
+// kept.
+TEST(WordEmbeddedControls, BlockControlsTakeLinesAsTheirKindWants)
+{
+    const std::string quote = "<w:p><w:pPr><w:pStyle w:val=\"Quote\"/></w:pPr>";
+    TDocxLayout layout;
+    layout.Body = Sdt("Rich", "", quote + R("old") + "</w:p>" + P(R("second"))) +
+        Sdt("Plain", "<w:text/>", quote + BS(1, "Inside") + R("old") + BE(1) + "</w:p>" + P(R("second"))) + P("");
+    auto doc = Load(MakeDocx(layout));
+    EXPECT_EQ(doc->FillBookmark("Rich", "eins\vzwei"), "");
+    EXPECT_EQ(doc->FillBookmark("Plain", "drei\vvier"), "");
+    const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
+    EXPECT_EQ(ControlText(xml, "Rich"), "eins|zwei");
+    EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Rich']/w:sdtContent/w:p[w:pPr/w:pStyle/@w:val='Quote']"),
+              2u);
+    EXPECT_EQ(ControlText(xml, "Plain"), "drei\nvier");
+    EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Plain']/w:sdtContent/w:p"), 1u);
+    EXPECT_EQ(Count(xml, "//w:bookmarkStart[@w:name='Inside']"), 0u) << "a bookmark wholly replaced goes";
+    EXPECT_EQ(doc->FillBookmark("Inside", "x"), "The bookmark \"Inside\" no longer exists: it lay inside the bookmark "
+                                                "\"Plain\", which was filled before it.");
+}
+
+// Named by tag, else by title; a name repeated fills every control; the innermost named
+// control is filled and the outer one left; pictures and galleries take no answer.
+TEST(WordEmbeddedControls, NamesRepeatsNestingAndKindsWithoutText)
+{
+    TDocxLayout layout;
+    layout.Body = P(Sdt("Name", "<w:text/>", R("a")) + R(" / ") + Sdt("name", "<w:text/>", R("b"))) +
+        P(Sdt("", "<w:text/>", R("c"), "Ort")) +
+        Sdt("Block", "", P(R("Adresse: ") + Sdt("Strasse", "<w:text/>", R("d")))) +
+        P(Sdt("Logo", "<w:picture/>", R("picture"))) + P(Sdt("", "<w:text/>", R("no name")));
+    auto doc = Load(MakeDocx(layout));
+    EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Name", "Ort", "Strasse"}));
+    EXPECT_EQ(doc->FillBookmark("NAME", "Jiří"), "");
+    EXPECT_EQ(doc->FillBookmark("Ort", "Brno"), "");
+    EXPECT_EQ(doc->FillBookmark("Strasse", "Husova 5"), "");
+    EXPECT_EQ(doc->FillBookmark("Block", "x"), "");
+    EXPECT_EQ(doc->TakeNotices(), (std::vector<std::string>{"The content control \"Block\" holds other named "
+                                                            "controls; they are filled, it is left as it is."}));
+    EXPECT_EQ(doc->FillBookmark("Logo", "x"),
+              "The bookmark \"Logo\" cannot be filled: the content control is a picture, which takes no answer.");
+    const std::vector<std::string> paragraphs = DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml"));
+    EXPECT_EQ(paragraphs, (std::vector<std::string>{"Jiří / Jiří", "Brno", "Adresse: Husova 5", "picture", "no name"}));
+}
+
+TEST(WordEmbeddedControls, WordDateFormatsBecomePatterns)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"dd.MM.yyyy", "dd.mm.yyyy"},
+        {"dddd, d. MMMM yyyy", "dddd, d. mmmm yyyy"},
+        {"M/d/yy", "m/d/yy"},
+        {"HH:mm", "hh:nn"},
+        {"h:mm AM/PM", "h:nn am/pm"},
+        {"d 'de' MMMM", "d \"de\" mmmm"},
+        {"yyyy-MM-ddTHH:mm", "yyyy-mm-dd\"T\"hh:nn"},
+    };
+    for (const auto& [word, pattern] : cases)
+        EXPECT_EQ(PatternOfWordDateFormat(word), pattern) << word;
+}
