@@ -246,6 +246,59 @@ TEST_F(FHauptTest, F5OnEachExampleWritesItsDocumentBesideTheDataAndOpensIt)
         ADD_FAILURE() << meldung.Text;
 }
 
+// A Word form of content controls becomes a questionnaire by New Template, with a type
+// for each control, and its answers fill the controls of the document F5 writes.
+TEST_F(FHauptTest, AContentControlFormBecomesAQuestionnaireAndIsFilled)
+{
+    const auto control = [](const std::string& tag, const std::string& title, const std::string& kind) {
+        return "<w:sdt><w:sdtPr><w:alias w:val=\"" + title + "\"/><w:tag w:val=\"" + tag + "\"/><w:showingPlcHdr/>" +
+            kind + "</w:sdtPr><w:sdtContent><w:r><w:t>Click here.</w:t></w:r></w:sdtContent></w:sdt>";
+    };
+    TDocxLayout layout;
+    layout.Body = "<w:p>" + control("Name", "Your name", "<w:text/>") + "</w:p><w:p>" +
+        control("Visit", "Date of visit", "<w:date><w:dateFormat w:val=\"dd.MM.yyyy\"/></w:date>") + "</w:p><w:p>" +
+        control("Room", "Room",
+                "<w:dropDownList><w:listItem w:displayText=\"Single\" w:value=\"S\"/>"
+                "<w:listItem w:displayText=\"Double\" w:value=\"D\"/></w:dropDownList>") +
+        "</w:p>";
+    const std::string folder = ordner_ / "Formulare/";
+    WriteBytes(folder + "Booking.dotx", MakeDocx(layout));
+    auto window = Start({});
+    Konf()->SetDefault("VerzeichnisWord", folder);
+    Konf()->SetDefault(kWordBackendKey, "Embedded");
+    ASSERT_TRUE(OnNextModal(
+        [](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("LB");
+            list->setCurrentItem(list->findItems("Booking", Qt::MatchExactly).first());
+            dialog->findChild<QPushButton*>("BTOk")->click();
+        },
+        [&] { window->NewTemplate(); }));
+    EXPECT_EQ(Questions(*window), (std::vector<std::string>{"Your name", "Date of visit", "Room"}));
+    const TDokument& dokument = window->Dokument();
+    EXPECT_EQ(dokument.Field(0)->Type, ftString);
+    EXPECT_EQ(dokument.Field(1)->Type, ftDatum);
+    EXPECT_EQ(dokument.Field(1)->Format, "dd.mm.yyyy");
+    EXPECT_EQ(dokument.Field(2)->Type, ftAuswahl);
+    EXPECT_EQ(dokument.Field(2)->VList, (std::vector<std::string>{"Single", "Double"}));
+
+    window->Dokument().Field(0)->Answer = "Ελένη Παπαδοπούλου";
+    window->Dokument().Field(1)->Answer = "24.12.2026";
+    window->Dokument().Field(2)->Answer = "Double";
+    std::vector<std::string> opened;
+    window->SetWordOpener([&](const std::string& path) {
+        opened.push_back(path);
+        return std::string();
+    });
+    Action(*window, "ACVorlageBearbeiten")->trigger();  // template editing off: answering
+    Action(*window, "ACDokument")->trigger();
+    ASSERT_EQ(opened.size(), 1u) << window->findChild<QPlainTextEdit*>("ME")->toPlainText().toStdString();
+    const std::string xml = PartOf(ReadBytes(opened.front()), "word/document.xml");
+    EXPECT_EQ(DocxParagraphs(xml), (std::vector<std::string>{"Ελένη Παπαδοπούλου", "24.12.2026", "Double"}));
+    EXPECT_EQ(ParseXml(xml)->select_nodes("//w:sdt").size(), 3u) << "the controls stay controls";
+    for (const auto& meldung : meldungen_.Meldungen)
+        ADD_FAILURE() << meldung.Text;
+}
+
 // A click that comes in while the document is made is dropped, not run afterwards.
 TEST_F(FHauptTest, InputDuringTheGenerationIsDropped)
 {
@@ -868,8 +921,9 @@ TEST_F(FHauptTest, ATemplateBuiltFromNothingFillsADocument)
         opened.push_back(path);
         return std::string();
     });
+    Action(*window, "ACVorlageBearbeiten")->trigger();  // template editing off: answering
     Action(*window, "ACDokument")->trigger();
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened.size(), 1u) << window->findChild<QPlainTextEdit*>("ME")->toPlainText().toStdString();
     EXPECT_EQ(DocxBookmarkText(PartOf(ReadBytes(opened[0]), "word/document.xml"), "DeliveryDate"), "24.12.2026");
     for (const auto& meldung : meldungen_.Meldungen)
         ADD_FAILURE() << meldung.Text;

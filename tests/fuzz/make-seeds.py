@@ -83,6 +83,22 @@ write("word_teil", "field-end-holds-begin",
       b'<w:instrText> FORMTEXT </w:instrText></w:x><w:fldChar w:fldCharType="end"/></w:r>'
       b'<w:r><w:t>danach</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p></w:body></w:document>')
 
+# Content controls of every kind, nested, in a table, bound to a data part.
+write("word_teil", "content-controls",
+      bytes([0, story, 1]) + '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+      'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml"><w:body>'
+      '<w:sdt><w:sdtPr><w:tag w:val="Block"/></w:sdtPr><w:sdtContent><w:tbl><w:tr><w:tc><w:p>'
+      '<w:sdt><w:sdtPr><w:tag w:val="A"/><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent><w:r><w:rPr>'
+      '<w:rStyle w:val="PlaceholderText"/></w:rPr><w:t>Klicken</w:t></w:r></w:sdtContent></w:sdt>'
+      '<w:sdt><w:sdtPr><w:alias w:val="B"/><w14:checkbox><w14:checked w14:val="0"/></w14:checkbox></w:sdtPr>'
+      '<w:sdtContent><w:r><w:t>☐</w:t></w:r></w:sdtContent></w:sdt></w:p></w:tc></w:tr></w:tbl>'
+      '</w:sdtContent></w:sdt><w:p><w:sdt><w:sdtPr><w:tag w:val="A"/><w:dropDownList>'
+      '<w:listItem w:displayText="Rot" w:value="R"/></w:dropDownList></w:sdtPr><w:sdtContent><w:bookmarkStart '
+      'w:id="1" w:name="A"/><w:r><w:t>Rot</w:t></w:r><w:bookmarkEnd w:id="1"/></w:sdtContent></w:sdt>'
+      '<w:sdt><w:sdtPr><w:tag w:val="A"/><w:date w:fullDate="2020-01-01T00:00:00Z"><w:dateFormat w:val="dd.MM.yyyy"/>'
+      '</w:date><w:dataBinding w:xpath="/a" w:storeItemID="{1}"/></w:sdtPr><w:sdtContent><w:r><w:t>01.01.2020</w:t>'
+      '</w:r></w:sdtContent></w:sdt></w:p></w:body></w:document>'.encode("utf-8"))
+
 # Dates and times: locale byte (0 German, 1 US, 2 C, 3 odd), pattern NUL text [NUL value].
 dates = [
     (0, "dd.mm.yyyy", "24.12.2026"), (0, "d.m.yy", "1.2.26"), (1, "m/d/yyyy h:nn ampm", "12/31/1999 11:59 PM"),
