@@ -29,8 +29,7 @@ inline constexpr std::size_t kMaxSerializedBytes = std::size_t{64} << 20;
 class TXZuGross : public std::length_error {
 public:
     TXZuGross()
-        : std::length_error("Das XML-Dokument w\xE4re gr\xF6\xDF"
-                            "er als 64 MiB und wird nicht geschrieben.")
+        : std::length_error("Das XML-Dokument wäre größer als 64 MiB und wird nicht geschrieben.")
     {
     }
 };

@@ -921,7 +921,6 @@ TEST_F(FHauptTest, ATemplateBuiltFromNothingFillsADocument)
         opened.push_back(path);
         return std::string();
     });
-    Action(*window, "ACVorlageBearbeiten")->trigger();  // template editing off: answering
     Action(*window, "ACDokument")->trigger();
     ASSERT_EQ(opened.size(), 1u) << window->findChild<QPlainTextEdit*>("ME")->toPlainText().toStdString();
     EXPECT_EQ(DocxBookmarkText(PartOf(ReadBytes(opened[0]), "word/document.xml"), "DeliveryDate"), "24.12.2026");

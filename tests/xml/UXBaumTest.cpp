@@ -1,5 +1,7 @@
 #include "xml/UXBaum.h"
 
+#include "env/UUnicode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -309,6 +311,7 @@ TEST(TXBaum, AWriteLargerThanTheCapIsRefused)
     for (int level = 0; level < 9999; ++level)
         element = element->AddElement(-1, "a", "");
     EXPECT_THROW(deep.Serialize("\t", true), TXZuGross);
+    EXPECT_EQ(FirstInvalidUtf8(TXZuGross().what()), std::string_view::npos) << "the message is the program's UTF-8";
     EXPECT_GT(deep.Serialize("", true).size(), 0u) << "without indentation it fits";
 
     // Writing goes on normally afterwards.

@@ -3,7 +3,6 @@
 #include "env/UCodec.h"
 #include "env/VControl.h"
 
-#include <cctype>
 #include <cstring>
 #include <set>
 #include <string_view>

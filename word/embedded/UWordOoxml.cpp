@@ -6,7 +6,6 @@
 #include "word/embedded/UWordSteuerelemente.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <set>
 #include <unordered_map>

@@ -5,7 +5,6 @@
 #include "env/VControl.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
