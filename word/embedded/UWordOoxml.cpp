@@ -803,7 +803,7 @@ std::string TOoxmlContent::Fill(const std::string& name, const std::vector<TText
     }
     Bookmarks_.SetCause(FilledBeforeCause(name));
     std::string error = Bookmarks_.FillEach(found, [&](std::size_t index) { return FillOccurrence(index, pieces); });
-    if (!found.empty())
+    if (!found.empty() && !Controls_.empty())
         controlsFound_ = false;  // the bookmark's old content may have held controls
     if (error.empty())
         error = FillControls(name, pieces);
