@@ -34,8 +34,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "config/TestMeldungen.h"
-#include "config/TestOrdner.h"
+#include "support/TestMeldungen.h"
+#include "support/TestOrdner.h"
 #include "config/UKonfig.h"
 #include "support/TestWord.h"
 #include "core/UTAObjs.h"

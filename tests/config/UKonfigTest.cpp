@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "config/TestMeldungen.h"
-#include "config/TestOrdner.h"
+#include "support/TestMeldungen.h"
+#include "support/TestOrdner.h"
 #include "xml/UXBaum.h"
 
 namespace {

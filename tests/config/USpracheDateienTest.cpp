@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "config/TestMeldungen.h"
-#include "config/TestOrdner.h"
+#include "support/TestMeldungen.h"
+#include "support/TestOrdner.h"
 #include "config/USprache.h"
 #include "config/USpracheKeys.h"
 #include "datetime/UDatumzeit.h"

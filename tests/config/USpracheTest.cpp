@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/TestMeldungen.h"
-#include "config/TestOrdner.h"
+#include "support/TestMeldungen.h"
+#include "support/TestOrdner.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "config/TestMeldungen.h"
-#include "config/TestOrdner.h"
+#include "support/TestMeldungen.h"
+#include "support/TestOrdner.h"
 #include "config/UKonfig.h"
 #include "config/USprache.h"
-#include "datetime/TestLocales.h"
+#include "support/TestLocales.h"
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "config/TestMeldungen.h"
+#include "support/TestMeldungen.h"
 #include "config/USprache.h"
-#include "datetime/TestLocales.h"
+#include "support/TestLocales.h"
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "core/UZahlen.h"
-#include "datetime/TestLocales.h"
+#include "support/TestLocales.h"
 #include "datetime/UClock.h"
 
 namespace {

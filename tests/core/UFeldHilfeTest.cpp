@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "env/UCodec.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 
 namespace {
 

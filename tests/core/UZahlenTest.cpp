@@ -1,6 +1,6 @@
 #include "core/UZahlen.h"
 
-#include "datetime/TestLocales.h"
+#include "support/TestLocales.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"
 
-#include "TestLocales.h"
+#include "support/TestLocales.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "datetime/ULocale.h"
 
-#include "TestLocales.h"
+#include "support/TestLocales.h"
 
 #include <gtest/gtest.h>
 

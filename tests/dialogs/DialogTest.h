@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-#include "config/TestMeldungen.h"
+#include "support/TestMeldungen.h"
 #include "config/USprache.h"
-#include "datetime/TestLocales.h"
+#include "support/TestLocales.h"
 #include "datetime/UClock.h"
 #include "env/UInstalliert.h"
 

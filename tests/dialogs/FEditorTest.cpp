@@ -14,7 +14,7 @@
 #include <QTabWidget>
 
 #include "DialogTest.h"
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "datetime/UDatumzeit.h"
 #include "support/TestTippen.h"
 

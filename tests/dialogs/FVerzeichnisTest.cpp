@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "DialogTest.h"
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QListView>
 
 #include "DialogTest.h"
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 
 namespace {
 

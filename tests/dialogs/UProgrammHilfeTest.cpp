@@ -8,7 +8,7 @@
 #include <QTextBrowser>
 
 #include "DialogTest.h"
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "config/USprache.h"
 #include "dialogs/FHilfeFenster.h"
 #include "dialogs/TestHilfe.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "env/UBesoVerzeichnis.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "env/VControl.h"
 
 namespace {

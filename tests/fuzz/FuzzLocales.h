@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "datetime/TestLocales.h"
+#include "support/TestLocales.h"
 #include "datetime/ULocale.h"
 
 // Separators that are pattern letters or quotes elsewhere, names with letters beyond

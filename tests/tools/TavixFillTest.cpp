@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "support/TestWord.h"
 #include "core/UDokument.h"
 #include "env/UDateien.h"

@@ -1,7 +1,7 @@
 // Which template file and which back end serve a word-processor template name.
 #include "word/UWordBackend.h"
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 
 #include <gtest/gtest.h>
 

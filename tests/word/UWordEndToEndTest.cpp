@@ -2,7 +2,7 @@
 // real word processor (LibreOffice, headless, with a private profile).
 #include "word/embedded/UWordEmbedded.h"
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "support/TestWord.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "word/embedded/UWordEmbedded.h"
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "config/USprache.h"
 #include "env/UInstalliert.h"
 #include "support/TestWord.h"

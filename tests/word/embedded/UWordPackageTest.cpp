@@ -1,6 +1,6 @@
 #include "word/embedded/UWordPackage.h"
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "support/TestWord.h"
 #include "word/embedded/UWordEmbedded.h"
 

@@ -5,7 +5,7 @@
 // ended here.
 #include "word/libreoffice/UWordLibreOffice.h"
 
-#include "config/TestOrdner.h"
+#include "support/TestOrdner.h"
 #include "support/TestWord.h"
 #include "core/TestKern.h"
 #include "core/UDokument.h"
