@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "config/UKonfig.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UWiederherstellung.h"
 #include "dialogs/FEingabe.h"

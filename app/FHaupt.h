@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/UDokument.h"
+#include "config/UMeldung.h"
 #include "word/UWordErzeugung.h"
 #include "dialogs/UDateiDialog.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/FHaupt.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "datetime/ULocale.h"
 #include "dialogs/FInfo.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/FHaupt.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "env/UCodec.h"
 #include "env/UDateien.h"

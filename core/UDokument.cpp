@@ -1,6 +1,7 @@
 #include "core/UDokument.h"
 
 #include "config/UKonfig.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UZahlen.h"
 #include "datetime/ULocale.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/UTAObjs.h"
+#include "config/UMeldung.h"
 #include "env/UDateien.h"
 
 class TXBaum;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/UMeldung.h"
 #include "core/UZahlen.h"
 #include "datetime/UClock.h"
 #include "datetime/UDatumzeit.h"

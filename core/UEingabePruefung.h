@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UTAObjs.h"
 

@@ -1,5 +1,6 @@
 #include "core/UTAObjs.h"
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UZahlen.h"
 #include "datetime/UCalendar.h"

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QTextCharFormat>
 
+#include "config/UMeldung.h"
 #include "core/UEingabePruefung.h"
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"

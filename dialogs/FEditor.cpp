@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UFeldHilfe.h"
 #include "dialogs/FHilfe.h"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "config/UMeldung.h"
 #include "core/UEingabePruefung.h"
 #include "dialogs/UQtText.h"
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UFeldHilfe.h"
 #include "core/UTAObjs.h"

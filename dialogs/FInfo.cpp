@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/UMeldung.h"
 #include "dialogs/UQtText.h"
 
 namespace {

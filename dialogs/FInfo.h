@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 
 class QLabel;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "config/UMeldung.h"
 #include "core/UEingabePruefung.h"
 #include "dialogs/UQtText.h"
 

@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "dialogs/FEingabe.h"
 #include "dialogs/UQtText.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "config/UMeldung.h"
 #include "core/UEingabePruefung.h"
 #include "datetime/UCalendar.h"
 #include "datetime/UDatumzeit.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/UKonfig.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "dialogs/FHilfeFenster.h"
 #include "env/UCodec.h"

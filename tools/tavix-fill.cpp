@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UDokument.h"
 #include "core/UEingabePruefung.h"

@@ -25,6 +25,7 @@
 
 #include "app/FHaupt.h"
 #include "config/UKonfig.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UTAObjs.h"
 #include "core/UWiederherstellung.h"

@@ -1,5 +1,6 @@
 #include "word/UWordAdapter.h"
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "env/UCodec.h"
 

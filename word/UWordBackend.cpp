@@ -1,6 +1,7 @@
 #include "word/UWordBackend.h"
 
 #include "config/UKonfig.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UTAObjs.h"
 #include "env/UCodec.h"

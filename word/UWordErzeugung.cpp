@@ -6,6 +6,7 @@
 #include <set>
 
 #include "config/UKonfig.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UDokument.h"
 #include "core/UTAObjs.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "word/UWordBackend.h"
+#include "config/UMeldung.h"
 
 class TDokument;
 class TTAFeld;

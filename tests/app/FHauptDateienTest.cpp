@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "config/UMeldung.h"
 #include "core/UWiederherstellung.h"
 #include "support/TestTippen.h"
 

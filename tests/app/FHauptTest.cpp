@@ -1,6 +1,7 @@
 // The main window driven without a human: file dialogs, questions, the field dialogs
 // and the beep are all answered by the test.
 #include "app/TestHaupt.h"
+#include "config/UMeldung.h"
 
 namespace {
 

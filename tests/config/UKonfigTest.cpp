@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "config/UMeldung.h"
 #include "support/TestMeldungen.h"
 #include "support/TestOrdner.h"
 #include "xml/UXBaum.h"

@@ -7,6 +7,7 @@
 
 #include "support/TestMeldungen.h"
 #include "support/TestOrdner.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "config/USpracheKeys.h"
 #include "datetime/UDatumzeit.h"

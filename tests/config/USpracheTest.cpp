@@ -1,3 +1,4 @@
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 
+#include "config/UMeldung.h"
 #include "core/TestKern.h"
 #include "env/UCodec.h"
 #include "env/UDateien.h"

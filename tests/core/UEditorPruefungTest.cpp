@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestMeldungen.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "support/TestLocales.h"
 #include "datetime/UCalendar.h"

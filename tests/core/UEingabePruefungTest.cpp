@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/UMeldung.h"
 #include "support/TestOrdner.h"
 #include "core/UZahlen.h"
 #include "support/TestLocales.h"

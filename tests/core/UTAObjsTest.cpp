@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/UMeldung.h"
 #include "core/TestKern.h"
 #include "datetime/UCalendar.h"
 

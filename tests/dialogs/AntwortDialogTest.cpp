@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "DialogTest.h"
+#include "config/UMeldung.h"
 #include "support/TestTippen.h"
 #include "dialogs/FDatum.h"
 #include "dialogs/FEingabe.h"

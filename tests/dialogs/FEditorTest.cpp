@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "DialogTest.h"
+#include "config/UMeldung.h"
 #include "support/TestOrdner.h"
 #include "datetime/UDatumzeit.h"
 #include "support/TestTippen.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "DialogTest.h"
+#include "config/UMeldung.h"
 #include "support/TestOrdner.h"
 #include "dialogs/FEingabe.h"
 #include "env/UInstalliert.h"

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "DialogTest.h"
+#include "config/UMeldung.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "DialogTest.h"
 #include "support/TestOrdner.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "dialogs/FHilfeFenster.h"
 #include "dialogs/TestHilfe.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 
 // Stops the run like a sanitizer does, so that libFuzzer keeps the input that broke a property.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzHilfe.h"
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "config/USpracheKeys.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "env/UInstalliert.h"
 

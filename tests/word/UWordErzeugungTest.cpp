@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "config/UMeldung.h"
 #include "core/TestKern.h"
 #include "env/UCodec.h"
 #include "support/TestWord.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "env/UDateien.h"
 #include "env/VControl.h"
