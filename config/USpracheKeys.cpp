@@ -13,8 +13,8 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"Basics", "Default"},
     {"Basics", "Today"},
     {"Basics", "Now"},
-    {"Basics", "FileNotFound", 1},      // path
-    {"Basics", "CannotOpen", 1},        // path
+    {"Basics", "FileNotFound", 1},  // path
+    {"Basics", "CannotOpen", 1},    // path
     {"Basics", "NoDialogMsg"},
     {"Basics", "Help"},
     {"Basics", "Error"},
@@ -205,8 +205,8 @@ constexpr std::array kSchluessel = std::to_array<TSprachSchluessel>({
     {"Word", "BookmarkGoneMsg", 2},     // bookmark, cause
     {"Word", "FilledBeforeCause", 1},   // bookmark
     {"Word", "UpdatedFieldCause"},
-    {"Word", "FillMsg", 2},           // bookmark, reason
-    {"Word", "SameBookmarksMsg", 2},  // count, bookmark
+    {"Word", "FillMsg", 2},                // bookmark, reason
+    {"Word", "SameBookmarksMsg", 2},       // count, bookmark
     {"Word", "ControlNotFillableMsg", 1},  // kind of content control
     {"Word", "OuterControlMsg", 1},        // content control
     {"Word", "PictureControl"},

@@ -188,7 +188,8 @@ TZeitMuster AnalysePattern(const std::string& pattern)
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() && EqualIgnoringCaseUtf8(std::string_view(text).substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+        EqualIgnoringCaseUtf8(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)

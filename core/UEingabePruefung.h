@@ -106,4 +106,3 @@ struct TAntwort {
 // a choice one of the entries. How long a text may be typed is the edit's affair: a
 // longer answer that comes from a file is kept.
 TPruefung CheckAnswer(const TAntwortRegeln& rules, const TAntwort& answer);
-

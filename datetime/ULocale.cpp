@@ -75,7 +75,7 @@ std::optional<std::string> ToUtf8(const std::string& text, const std::string& co
 
 template <std::size_t N>
 std::optional<std::array<std::string, N>> NamesToUtf8(const std::array<std::string, N>& names,
-                                                             const std::string& codeset)
+                                                      const std::string& codeset)
 {
     std::array<std::string, N> result;
     for (std::size_t i = 0; i < N; ++i) {

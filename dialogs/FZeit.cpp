@@ -34,9 +34,7 @@ std::vector<TZeitTeil> ShownParts(const QString& shown, const std::string& patte
 {
     const std::string text = FromQString(shown);
     // The date engine counts bytes of UTF-8, the cursor UTF-16 code units.
-    auto qtPosition = [&text](int offset) {
-        return static_cast<int>(QString::fromUtf8(text.data(), offset).size());
-    };
+    auto qtPosition = [&text](int offset) { return static_cast<int>(QString::fromUtf8(text.data(), offset).size()); };
     std::vector<TZeitTeil> parts;
     TDTFmtObjects tokens;
     if (ParseFormat(ExpandFormat(pattern), tokens) != 0)

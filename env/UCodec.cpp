@@ -111,10 +111,10 @@ std::string FileNameFromText(const std::string& text)
 namespace {
 
 struct TDeklaration {
-    bool Present = false;            // the bytes start with an XML declaration
-    std::size_t End = 0;             // the offset of its "?>"
-    std::size_t NameAt = 0;          // where the encoding's name starts; 0 without one
-    std::string_view Name;           // the encoding's name; empty without one
+    bool Present = false;    // the bytes start with an XML declaration
+    std::size_t End = 0;     // the offset of its "?>"
+    std::size_t NameAt = 0;  // where the encoding's name starts; 0 without one
+    std::string_view Name;   // the encoding's name; empty without one
 };
 
 TDeklaration DeclarationOf(std::string_view bytes)

@@ -2,9 +2,9 @@
 # Quick start for a fresh Debian 12 machine: installs what is missing, builds, and then
 #   run  [FILE]  starts the program (FILE: a template or document data to open); without a
 #                display it makes the document of an example template (or FILE) instead
-#   test         runs every test, once more under the sanitizers, each fuzz target
-#                for 30 seconds, and installs the Debian package into a throw-away
-#                Debian 12 root
+#   test         checks the layout of the sources, runs every test, once more under the
+#                sanitizers, each fuzz target for 30 seconds, and installs the Debian
+#                package into a throw-away Debian 12 root
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb x11-utils
   desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev libfile-mimeinfo-perl file man-db
   mmdebstrap
-  clang libclang-rt-14-dev python3 python3-uno poppler-utils
+  clang libclang-rt-14-dev clang-format python3 python3-uno poppler-utils
 )
 
 install_missing() {
@@ -38,8 +38,15 @@ build() {  # build <folder> [cmake options...]
   cmake --build "$dir"
 }
 
+# The sources keep the layout of .clang-format.
+check_format() {
+  find app bench config core datetime dialogs env tests tools word xml \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+}
+
 run_tests() {
   export QT_QPA_PLATFORM=offscreen
+  check_format
   build build
   ctest --test-dir build --output-on-failure -j"$(nproc)"
   # Every library, the window and its dialogs included, once more under the sanitizers.

@@ -41,10 +41,10 @@ struct TInhaltssteuerelement {
     enum TArt { PlainText, RichText, CheckBox, DropDown, ComboBox, Date };
     std::string Name;
     TArt Art = PlainText;
-    std::string Title;                // the control's title; may be empty
-    std::string Placeholder;          // the text it shows until it is filled; may be empty
-    std::vector<std::string> Items;   // a drop-down's or combo box's entries, as shown
-    std::string DateFormat;           // a date picker's format, in the date engine's patterns
+    std::string Title;               // the control's title; may be empty
+    std::string Placeholder;         // the text it shows until it is filled; may be empty
+    std::vector<std::string> Items;  // a drop-down's or combo box's entries, as shown
+    std::string DateFormat;          // a date picker's format, in the date engine's patterns
 };
 
 class TWordDoc {

@@ -28,10 +28,7 @@ inline constexpr std::size_t kMaxSerializedBytes = std::size_t{64} << 20;
 
 class TXZuGross : public std::length_error {
 public:
-    TXZuGross()
-        : std::length_error("Das XML-Dokument wäre größer als 64 MiB und wird nicht geschrieben.")
-    {
-    }
+    TXZuGross() : std::length_error("Das XML-Dokument wäre größer als 64 MiB und wird nicht geschrieben.") {}
 };
 
 // Escape: "&" first, then '"', "'", "<", ">" (so "&amp;" becomes "&amp;amp;").

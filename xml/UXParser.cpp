@@ -631,8 +631,9 @@ TXParseResult TXParser::Read(const std::string& text)
         result.Message = parser.Message();
         // The parser counts bytes; a position is shown in characters.
         const int at = parser.Position();
-        result.Position =
-            at >= 1 ? static_cast<int>(Utf8Length(std::string_view(text).substr(0, static_cast<size_t>(at) - 1))) + 1 : at;
+        result.Position = at >= 1
+            ? static_cast<int>(Utf8Length(std::string_view(text).substr(0, static_cast<size_t>(at) - 1))) + 1
+            : at;
         result.ErrorText = ErrorText(result.Message, result.Position, text);
     }
     return result;
@@ -687,7 +688,8 @@ std::string TXParser::ErrorText(std::string_view message, int pos, std::string_v
     // The excerpt ends with the character at the position, or runs to the end when the
     // position is outside the text.
     std::size_t last = total;
-    if (pos >= 1 && (static_cast<std::size_t>(pos) < total || (total <= kExcerptLength && static_cast<std::size_t>(pos) <= total)))
+    if (pos >= 1 &&
+        (static_cast<std::size_t>(pos) < total || (total <= kExcerptLength && static_cast<std::size_t>(pos) <= total)))
         last = static_cast<std::size_t>(pos);
     const std::size_t first = total <= kExcerptLength || last <= kExcerptLength ? 1 : last - kExcerptLength;
     const std::size_t begin = Utf8Prefix(source, first - 1).size();

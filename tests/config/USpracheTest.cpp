@@ -104,7 +104,8 @@ TEST_F(SpracheTest, AUtf8LanguageFileIsReadByItsDeclaration)
 {
     WriteBytes(dir / "UTF8.SPR",
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Sprache><Basics>"
-               "<Open>\xC3\x96" "ffnen</Open></Basics></Sprache>\r\n");
+               "<Open>\xC3\x96"
+               "ffnen</Open></Basics></Sprache>\r\n");
     TSprache sprache(dir.Path());
     sprache.Load("UTF8.SPR");
     EXPECT_TRUE(sprache.Loaded());

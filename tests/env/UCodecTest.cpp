@@ -71,8 +71,7 @@ TEST(UCodec, FileNamesStoredAsTextFindTheirBytesAgain)
         std::string Path;
         std::string Text;
     } cases[] = {
-        {"/home/Dvořák/a.TXL", "/home/Dvořák/a.TXL"},
-        {"/home/j\xFCrgen", "/home/jürgen"},  // a Latin-1 name: no UTF-8
+        {"/home/Dvořák/a.TXL", "/home/Dvořák/a.TXL"}, {"/home/j\xFCrgen", "/home/jürgen"},  // a Latin-1 name: no UTF-8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileNameAsText(c.Path), c.Text);
@@ -100,8 +99,8 @@ TEST(UCodec, FilesAreReadByTheirDeclaration)
         {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>€</a>", ""},
         {"<a>M\xFCller</a>", "<a>Müller</a>", ""},
-        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xFC</a>", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>",
-         ""},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xFC</a>",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>ü</a>", ""},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>Łódź €</a>", "", ""},
         {"<?xml version='1.0' encoding = 'utf-8'?><a>Жук</a>", "", ""},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA4\xC3\xA4 \xFC</a>", "",
@@ -131,7 +130,8 @@ TEST(UCodec, FilesAreWrittenInWindows1252WheneverTheyFit)
         {declared + "<a>Dvořák</a>", utf8Declared + "<a>Dvořák</a>"},
         {utf8Declared + "<a>Müller</a>", declared + "<a>M\xFCller</a>"},  // fits again
         {utf8Declared + "<a>Жук</a>", utf8Declared + "<a>Жук</a>"},
-        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>ü</a>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xFC</a>"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>ü</a>",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xFC</a>"},
         {"<?xml version=\"1.0\"?><a>日本</a>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>日本</a>"},
         {"<a>日本</a>", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<a>日本</a>"},
     };

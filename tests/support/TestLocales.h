@@ -11,7 +11,7 @@ inline TLocaleSettings GermanSettings()
     s.DecimalSeparator = ',';
     s.Date.DateSeparator = '.';
     s.Date.ShortMonthNames = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    s.Date.LongMonthNames = {"Januar", "Februar", "März",   "April",   "Mai",      "Juni",
+    s.Date.LongMonthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                              "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     s.Date.ShortDateFormat = "dd.MM.yyyy";
     s.Date.LongDateFormat = "dddd, d. MMMM yyyy";

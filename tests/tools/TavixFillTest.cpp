@@ -245,7 +245,7 @@ TEST_F(TavixFillTest, CsvRowsAreCheckedLikeTypedAnswersAndABadRowGivesNoDocument
                "Zo\xEB,2,01.02.2024,10:00,Rot,\r\n"  // row 3: saved as Windows-1252, not UTF-8
                "L\xC3\xA4ngerer Name als erlaubt,2,01.02.2024,10:00,Rot,\r\n"  // row 4: long, as from a file
                "Cleo,2\r\n"                                                    // row 5: too short
-               "Antonín Dvořák ☃ 東京,9,01.02.2024,23:59,Rot,\n");              // row 6
+               "Antonín Dvořák ☃ 東京,9,01.02.2024,23:59,Rot,\n");             // row 6
     const TLauf lauf = Run({"--csv", "rows.csv", questionnaire, "-o", "aus"});
     EXPECT_EQ(lauf.Exit, 1);
     EXPECT_EQ(OutputLines(lauf.Out),

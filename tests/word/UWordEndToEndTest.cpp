@@ -156,7 +156,8 @@ TEST(WordExamples, LibreOfficeReadsAFilledContentControlFormBack)
                              const std::string& shown) {
         return "<w:sdt><w:sdtPr><w:rPr><w:rStyle w:val=\"PlaceholderText\"/></w:rPr><w:alias w:val=\"" + title +
             "\"/><w:tag w:val=\"" + tag + "\"/><w:id w:val=\"" + std::to_string(tag.size() * 7919) +
-            "\"/><w:placeholder><w:docPart w:val=\"DefaultPlaceholder_-1854013440\"/></w:placeholder><w:showingPlcHdr/>" +
+            "\"/><w:placeholder><w:docPart "
+            "w:val=\"DefaultPlaceholder_-1854013440\"/></w:placeholder><w:showingPlcHdr/>" +
             "<w15:appearance" + w15 + " w15:val=\"hidden\"/>" + kind +
             "</w:sdtPr><w:sdtEndPr/><w:sdtContent><w:r><w:rPr><w:rStyle w:val=\"PlaceholderText\"/></w:rPr><w:t>" +
             shown + "</w:t></w:r></w:sdtContent></w:sdt>";
@@ -170,15 +171,17 @@ TEST(WordExamples, LibreOfficeReadsAFilledContentControlFormBack)
         "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"3000\"/>"
         "<w:gridCol w:w=\"5000\"/></w:tblGrid>" +
         row("Name:", control("Name", "Name", "<w:text/>", "Klicken oder tippen Sie hier, um Text einzugeben.")) +
-        row("Datum:", control("Datum", "Datum",
-                              "<w:date><w:dateFormat w:val=\"dd.MM.yyyy\"/><w:lid w:val=\"de-DE\"/>"
-                              "<w:storeMappedDataAs w:val=\"dateTime\"/><w:calendar w:val=\"gregorian\"/></w:date>",
-                              "Klicken oder tippen Sie, um ein Datum einzugeben.")) +
-        row("Farbe:", control("Farbe", "Farbe",
-                              "<w:dropDownList><w:listItem w:value=\"Wählen Sie ein Element aus.\"/>"
-                              "<w:listItem w:displayText=\"Rot\" w:value=\"Rot\"/>"
-                              "<w:listItem w:displayText=\"Grün\" w:value=\"Grün\"/></w:dropDownList>",
-                              "Wählen Sie ein Element aus.")) +
+        row("Datum:",
+            control("Datum", "Datum",
+                    "<w:date><w:dateFormat w:val=\"dd.MM.yyyy\"/><w:lid w:val=\"de-DE\"/>"
+                    "<w:storeMappedDataAs w:val=\"dateTime\"/><w:calendar w:val=\"gregorian\"/></w:date>",
+                    "Klicken oder tippen Sie, um ein Datum einzugeben.")) +
+        row("Farbe:",
+            control("Farbe", "Farbe",
+                    "<w:dropDownList><w:listItem w:value=\"Wählen Sie ein Element aus.\"/>"
+                    "<w:listItem w:displayText=\"Rot\" w:value=\"Rot\"/>"
+                    "<w:listItem w:displayText=\"Grün\" w:value=\"Grün\"/></w:dropDownList>",
+                    "Wählen Sie ein Element aus.")) +
         row("Einverstanden:",
             control("Ok", "Einverstanden",
                     "<w14:checkbox" + w14 +
@@ -203,8 +206,8 @@ TEST(WordExamples, LibreOfficeReadsAFilledContentControlFormBack)
     EXPECT_EQ(doc->Bookmarks(),
               (std::vector<std::string>{"Firma", "Name", "Datum", "Farbe", "Ok", "Notiz", "Gebunden"}));
     const std::vector<std::pair<std::string, std::string>> answers = {
-        {"Firma", "Dvořák s.r.o."}, {"Name", "Jiří Novák"}, {"Datum", "24.12.2026"}, {"Farbe", "grün"},
-        {"Ok", "Ja"},               {"Notiz", "Zeile 1\vZeile 2"}, {"Gebunden", "Neu"}};
+        {"Firma", "Dvořák s.r.o."},    {"Name", "Jiří Novák"}, {"Datum", "24.12.2026"}, {"Farbe", "grün"}, {"Ok", "Ja"},
+        {"Notiz", "Zeile 1\vZeile 2"}, {"Gebunden", "Neu"}};
     for (const auto& [name, answer] : answers)
         EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
     ASSERT_EQ(doc->SaveAs(folder / "docs/Formular.docx", false), "");

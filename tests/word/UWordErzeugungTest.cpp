@@ -515,7 +515,10 @@ TEST_F(WordErzeugungTest, ContentControlsBecomeQuestionsOfTheirKind)
     TWordSitzung::TBookmarkListe listed;
     listed.Names = {"Anrede", "Name", "Notiz", "Farbe", "Sorte", "Einverstanden", "Datum"};
     listed.Controls = {
-        {.Name = "Name", .Art = TInhaltssteuerelement::PlainText, .Title = "Ihr Name", .Placeholder = "Vor- und Nachname"},
+        {.Name = "Name",
+         .Art = TInhaltssteuerelement::PlainText,
+         .Title = "Ihr Name",
+         .Placeholder = "Vor- und Nachname"},
         {.Name = "Notiz", .Art = TInhaltssteuerelement::RichText},
         {.Name = "Farbe", .Art = TInhaltssteuerelement::DropDown, .Items = {"Rot", "Grün"}},
         {.Name = "Sorte", .Art = TInhaltssteuerelement::ComboBox, .Items = {"A", "B"}},
@@ -529,8 +532,9 @@ TEST_F(WordErzeugungTest, ContentControlsBecomeQuestionsOfTheirKind)
         const char* Question;
         const char* Help;
     } expected[] = {
-        {ftString, "Anrede", ""}, {ftString, "Ihr Name", "Vor- und Nachname"}, {ftMemo, "Notiz", ""},
-        {ftAuswahl, "Farbe", ""}, {ftAuswahl, "Sorte", ""},      {ftAuswahl, "Einverstanden", ""},
+        {ftString, "Anrede", ""},     {ftString, "Ihr Name", "Vor- und Nachname"},
+        {ftMemo, "Notiz", ""},        {ftAuswahl, "Farbe", ""},
+        {ftAuswahl, "Sorte", ""},     {ftAuswahl, "Einverstanden", ""},
         {ftDatum, "Lieferdatum", ""},
     };
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -327,8 +327,8 @@ void FillContentControl(const TSteuerelement& control, const std::string& w, con
     }
 }
 
-pugi::xml_node InsertAnswerRun(pugi::xml_node parent, pugi::xml_node after, pugi::xml_node format,
-                               const std::string& w, const std::vector<TTextPiece>& pieces)
+pugi::xml_node InsertAnswerRun(pugi::xml_node parent, pugi::xml_node after, pugi::xml_node format, const std::string& w,
+                               const std::vector<TTextPiece>& pieces)
 {
     pugi::xml_node run =
         after ? parent.insert_child_after((w + "r").c_str(), after) : parent.prepend_child((w + "r").c_str());

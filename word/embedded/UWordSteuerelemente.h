@@ -42,8 +42,8 @@ void FillContentControl(const TSteuerelement& control, const std::string& w, con
 // A run with the pieces, inserted into parent after the node (at its start when null), in
 // a copy of the run format (a w:rPr or null) without revision marks and without Word's
 // placeholder style.
-pugi::xml_node InsertAnswerRun(pugi::xml_node parent, pugi::xml_node after, pugi::xml_node format,
-                               const std::string& w, const std::vector<TTextPiece>& pieces);
+pugi::xml_node InsertAnswerRun(pugi::xml_node parent, pugi::xml_node after, pugi::xml_node format, const std::string& w,
+                               const std::vector<TTextPiece>& pieces);
 
 // Word's date format ("dd.MM.yyyy", "dddd, d. MMMM yyyy", "HH:mm") in the date engine's
 // patterns ("dd.mm.yyyy", "dddd, d. mmmm yyyy", "hh:nn").

@@ -249,7 +249,8 @@ TEST(WordEmbeddedDocx, MessagesComeInTheUsersLanguage)
     TWordEmbeddedApp app;
     std::string error;
     EXPECT_FALSE(app.AddDocument(broken, false, error));
-    EXPECT_TRUE(error.starts_with("Die Vorlage \"" + broken + "\" lässt sich nicht verwenden: Die Datei ist kein Zip-Paket ("))
+    EXPECT_TRUE(
+        error.starts_with("Die Vorlage \"" + broken + "\" lässt sich nicht verwenden: Die Datei ist kein Zip-Paket ("))
         << error;
 
     TDocxLayout layout;
@@ -266,8 +267,8 @@ TEST(WordEmbeddedDocx, MessagesComeInTheUsersLanguage)
 TEST(WordEmbeddedDocx, BookmarksNamedInAnyScriptAreListedAndFilled)
 {
     TDocxLayout layout;
-    layout.Body = P(BS(1, "Имя") + R("a") + BE(1)) + P(BS(2, "Straße") + R("b") + BE(2)) +
-        P(BS(3, "_Toc1") + BE(3)) + P(BS(4, "住所") + R("c") + BE(4));
+    layout.Body = P(BS(1, "Имя") + R("a") + BE(1)) + P(BS(2, "Straße") + R("b") + BE(2)) + P(BS(3, "_Toc1") + BE(3)) +
+        P(BS(4, "住所") + R("c") + BE(4));
     auto doc = Load(MakeDocx(layout));
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Имя", "Straße", "住所"}));
     // Word compares bookmark names ignoring letter case, in every script.
@@ -937,8 +938,8 @@ TEST(WordEmbeddedControls, EveryKindIsFilledInEveryPlace)
         {"date, no date", Sdt("F", kDate, "<w:r><w:t>01.01.2020</w:t></w:r>"), "bald", "bald",
          "//w:date[not(@w:fullDate)]"},
         {"bound to a data part",
-         Sdt("F", "<w:dataBinding w:xpath=\"/root/name\" w:storeItemID=\"{1}\"/><w:text/>", kPlaceholderRun),
-         "Bound", "Bound", "//w:sdtPr[not(w:dataBinding)]"},
+         Sdt("F", "<w:dataBinding w:xpath=\"/root/name\" w:storeItemID=\"{1}\"/><w:text/>", kPlaceholderRun), "Bound",
+         "Bound", "//w:sdtPr[not(w:dataBinding)]"},
     };
     struct TPlace {
         const char* Label;
@@ -947,10 +948,11 @@ TEST(WordEmbeddedControls, EveryKindIsFilledInEveryPlace)
         const char* Part;
     };
     const TPlace places[] = {
-        {"paragraph", &TDocxLayout::Body, [](const std::string& c) { return P(R("Name: ") + c); },
-         "word/document.xml"},
+        {"paragraph", &TDocxLayout::Body, [](const std::string& c) { return P(R("Name: ") + c); }, "word/document.xml"},
         {"table cell", &TDocxLayout::Body,
-         [](const std::string& c) { return "<w:tbl><w:tblGrid/><w:tr><w:tc>" + P(c) + "</w:tc></w:tr></w:tbl>" + P(""); },
+         [](const std::string& c) {
+             return "<w:tbl><w:tblGrid/><w:tr><w:tc>" + P(c) + "</w:tc></w:tr></w:tbl>" + P("");
+         },
          "word/document.xml"},
         {"header", &TDocxLayout::Header, [](const std::string& c) { return P(c); }, "word/header1.xml"},
         {"text box", &TDocxLayout::Body,
@@ -996,13 +998,13 @@ TEST(WordEmbeddedControls, BlockControlsTakeLinesAsTheirKindWants)
     EXPECT_EQ(doc->FillBookmark("Plain", "drei\vvier"), "");
     const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
     EXPECT_EQ(ControlText(xml, "Rich"), "eins|zwei");
-    EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Rich']/w:sdtContent/w:p[w:pPr/w:pStyle/@w:val='Quote']"),
-              2u);
+    EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Rich']/w:sdtContent/w:p[w:pPr/w:pStyle/@w:val='Quote']"), 2u);
     EXPECT_EQ(ControlText(xml, "Plain"), "drei\nvier");
     EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Plain']/w:sdtContent/w:p"), 1u);
     EXPECT_EQ(Count(xml, "//w:bookmarkStart[@w:name='Inside']"), 0u) << "a bookmark wholly replaced goes";
-    EXPECT_EQ(doc->FillBookmark("Inside", "x"), "The bookmark \"Inside\" no longer exists: it lay inside the bookmark "
-                                                "\"Plain\", which was filled before it.");
+    EXPECT_EQ(doc->FillBookmark("Inside", "x"),
+              "The bookmark \"Inside\" no longer exists: it lay inside the bookmark "
+              "\"Plain\", which was filled before it.");
 }
 
 // Named by tag, else by title; a name repeated fills every control; the innermost named
@@ -1020,8 +1022,9 @@ TEST(WordEmbeddedControls, NamesRepeatsNestingAndKindsWithoutText)
     EXPECT_EQ(doc->FillBookmark("Ort", "Brno"), "");
     EXPECT_EQ(doc->FillBookmark("Strasse", "Husova 5"), "");
     EXPECT_EQ(doc->FillBookmark("Block", "x"), "");
-    EXPECT_EQ(doc->TakeNotices(), (std::vector<std::string>{"The content control \"Block\" holds other named "
-                                                            "controls; they are filled, it is left as it is."}));
+    EXPECT_EQ(doc->TakeNotices(),
+              (std::vector<std::string>{"The content control \"Block\" holds other named "
+                                        "controls; they are filled, it is left as it is."}));
     EXPECT_EQ(doc->FillBookmark("Logo", "x"),
               "The bookmark \"Logo\" cannot be filled: the content control is a picture, which takes no answer.");
     const std::vector<std::string> paragraphs = DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml"));

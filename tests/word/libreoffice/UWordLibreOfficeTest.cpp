@@ -329,8 +329,8 @@ public:
             return;
         ::fcntl(ready[0], F_SETFD, FD_CLOEXEC);  // the server keeps only the end it writes
         std::string fd = std::to_string(ready[1]);
-        std::vector<std::string> args = {kXvfb, "-displayfd", fd, "-screen", "0", "1280x900x24",
-                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {kXvfb,         "-displayfd", fd,    "-screen", "0",
+                                         "1280x900x24", "-nolisten",  "tcp", "-noreset"};
         pid_ = Spawn(args, false);
         ::close(ready[1]);
         // The server writes its display number once it accepts connections.
@@ -595,8 +595,8 @@ TEST(WordLibreOffice, BookmarksAndAnswersInEveryScript)
 {
     REQUIRE_OFFICE();
     const std::vector<std::pair<std::string, std::string>> fields = {
-        {"Příjmení", "Antonín Dvořák"}, {"Firma", "Łódź Sp. z o.o."},     {"Όνομα", "Αθήνα 10558"},
-        {"Адрес", "Москва, ул. Тверская"},  {"住所", "東京都千代田区"}, {"Name", "𠮷野家 😀"},
+        {"Příjmení", "Antonín Dvořák"},    {"Firma", "Łódź Sp. z o.o."}, {"Όνομα", "Αθήνα 10558"},
+        {"Адрес", "Москва, ул. Тверская"}, {"住所", "東京都千代田区"},   {"Name", "𠮷野家 😀"},
     };
     TDocxLayout layout;
     int id = 0;
@@ -607,9 +607,11 @@ TEST(WordLibreOffice, BookmarksAndAnswersInEveryScript)
     const std::string command = "cd '" + g_world->Folder.Path() + "scripts' && timeout 120 '" + kProgram +
         "' -env:UserInstallation=file://" + g_world->Profile +
         " --headless --norestore --convert-to 'dot:MS Word 97 Vorlage' source.docx > convert.log 2>&1"
-        " && timeout 120 '" + kProgram + "' -env:UserInstallation=file://" + g_world->Profile +
+        " && timeout 120 '" +
+        kProgram + "' -env:UserInstallation=file://" + g_world->Profile +
         " --headless --norestore --convert-to 'dotx:MS Word 2007 XML Template' source.docx >> convert.log 2>&1"
-        " && timeout 120 '" + kProgram + "' -env:UserInstallation=file://" + g_world->Profile +
+        " && timeout 120 '" +
+        kProgram + "' -env:UserInstallation=file://" + g_world->Profile +
         " --headless --norestore --convert-to ott source.docx >> convert.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(g_world->Folder / "scripts/convert.log");
     std::vector<std::string> names;
@@ -1530,9 +1532,8 @@ TEST(WordLibreOffice, RandomAnswersInEveryBookmarkKeepEveryDocumentSound)
     }
     const unsigned seed = static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
     std::mt19937 random(seed);
-    const std::vector<std::string> pieces = {"Anna", " ",  "Müller", "&",     "<b>",
-                                             "\v",   "\t", "\"x\"",     "12,50", "Ja",
-                                             "Blau", "",   "été", "1",     "Zeile\r\nzwei"};
+    const std::vector<std::string> pieces = {"Anna",  " ",  "Müller", "&", "<b>", "\v", "\t",           "\"x\"",
+                                             "12,50", "Ja", "Blau",   "",  "été", "1",  "Zeile\r\nzwei"};
     for (const auto& [name, bytes] : templates) {
         SCOPED_TRACE(name + ", seed " + std::to_string(seed));
         std::string error;
