@@ -6,6 +6,7 @@
 
 #include "env/VControl.h"
 #include "word/UWordAdapter.h"
+#include "word/UWordAntwort.h"
 #include "word/embedded/UWordPackage.h"
 
 #include <pugixml.hpp>
@@ -91,22 +92,6 @@ using TMarkerRemoved = std::function<void(pugi::xml_node marker)>;
 pugi::xml_node ParagraphOf(pugi::xml_node node, const TStoryRules& rules);
 // The text box or frame content the node lies in; null in the story's own text.
 pugi::xml_node TextFrameOf(pugi::xml_node node, const TStoryRules& rules);
-
-// The answer as the pieces a story is built from: text (UTF-8), manual line breaks
-// (vertical tab, CR LF, CR, LF) and tabs. Other control characters cannot stand in XML
-// and are dropped.
-struct TTextPiece {
-    enum TKind { Text, Break, Tab };
-    TKind Kind = Text;
-    std::string Utf8;
-};
-std::vector<TTextPiece> SplitAnswer(const std::string& answer);
-// The pieces as one line: breaks and tabs become blanks.
-std::string PiecesAsLine(const std::vector<TTextPiece>& pieces);
-// Word's legacy form fields: a text field, a check box, a drop-down.
-enum class TFormKind { None, Text, CheckBox, DropDown };
-// Answers that check a check box (a form field's), in either language of the program.
-bool IsYesLike(const std::string& utf8);
 
 // Removes the nodes (none inside another). Markers of ranges that reach out of them are
 // kept: ends are moved before start, starts after end; the others are reported.

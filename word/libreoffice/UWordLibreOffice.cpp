@@ -3,9 +3,9 @@
 #include "env/UCodec.h"
 #include "env/UUnicode.h"
 #include "env/UDateien.h"
+#include "word/UWordAntwort.h"
 #include "word/UWordSchutz.h"
 #include "word/embedded/UWordPackage.h"
-#include "word/embedded/UWordXml.h"
 #include "word/libreoffice/ULibreOfficeVerbindung.h"
 
 #include <sys/stat.h>
