@@ -71,24 +71,12 @@ bool ScanText(const std::string& bytes, bool& crLfLines)
     return true;
 }
 
-// The text with every line break made CR LF, as the file's lines end.
-std::string CrLfText(const std::string& text)
-{
-    if (text.find_first_of("\r\n") == std::string::npos)
-        return text;
-    std::string lines = ToCrLfLines(text);
-    const bool endsWithBreak = text.back() == '\n' || text.back() == '\r';
-    if (!endsWithBreak)
-        lines.resize(lines.size() - 2);  // ToCrLfLines ends every text with a line break
-    return lines;
-}
-
 // A text element as the file holds it. Elements are read whitespace-normalized, so a
 // text that normalizing would change (line breaks, outer or doubled blanks) is marked
 // to be kept as it is; a memo's answer always is.
 TXElement* AddTextElement(TXElement& parent, const char* name, const std::string& text, bool preserve = false)
 {
-    std::string stored = CrLfText(text);
+    std::string stored = CrLfLineBreaks(text);
     preserve = preserve || TXParser::Normalize(stored) != stored;
     TXElement* element = parent.AddElement(-1, name, std::move(stored));
     if (preserve)

@@ -9,6 +9,7 @@
 #include "datetime/UCalendar.h"
 #include "datetime/UClock.h"
 #include "datetime/UDatumzeit.h"
+#include "env/UDateien.h"
 #include "env/UUnicode.h"
 #include "env/VControl.h"
 
@@ -312,4 +313,44 @@ TPruefung CheckAnswer(const TAntwortRegeln& rules, const TAntwort& answer)
     case ftAuswahl: return CheckChoiceInput(answer.Choice, rules.ChoiceCount);
     default: return CheckNumberInput(answer.Text, rules.Minimum, rules.Maximum, rules.Format);
     }
+}
+
+TTextAntwort AnswerFromText(const TTAFeld& field, const std::string& text)
+{
+    TAntwort given{.Text = text};
+    switch (field.Type) {
+    case ftMemo: given.Text = CrLfLineBreaks(text); break;
+    case ftDatum: {
+        const std::string pattern = field.Format.empty() ? std::string("ddddd") : field.Format;
+        const std::optional<double> date =
+            text == GetText("Basics", "Today") ? CurrentDateTime() : DTTryStrToDateTime(text, pattern);
+        if (!date)
+            return {{}, Quoted(text) + " is not a date of the form " + Quoted(ExpandFormat(pattern))};
+        given.Value = DatePart(*date);
+        given.Text = field.DateText(given.Value);
+        break;
+    }
+    case ftZeit: {
+        const std::optional<double> time = ReadTypedTime(text, field.Format);
+        if (!time)
+            return {{},
+                    Quoted(text) + " is not a time of the form " +
+                        Quoted(ExpandFormat(field.Format.empty() ? std::string("tt") : field.Format))};
+        given.Value = *time;
+        given.Text = field.TimeText(given.Value);
+        break;
+    }
+    case ftAuswahl:
+        given.Choice = FindChoice(field.VList, text);
+        if (given.Choice >= 0)
+            given.Text = field.VList[static_cast<std::size_t>(given.Choice)];
+        break;
+    default:
+        if (text.find_first_of("\r\n") != std::string::npos)
+            return {{}, "a one-line answer cannot hold a line break"};
+        break;
+    }
+    if (const TPruefung problem = CheckAnswer(RulesOf(field), given))
+        return {{}, problem->Text() + (field.Type == ftAuswahl ? " (" + Quoted(text) + ")" : std::string())};
+    return {given.Text, {}};
 }

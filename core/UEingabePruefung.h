@@ -106,3 +106,15 @@ struct TAntwort {
 // a choice one of the entries. How long a text may be typed is the edit's affair: a
 // longer answer that comes from a file is kept.
 TPruefung CheckAnswer(const TAntwortRegeln& rules, const TAntwort& answer);
+
+// An answer given as text outside the dialogs (a cell of a CSV table), read as the
+// field's dialog reads what it offers to pick: a date by the field's format or the word
+// for today, a time as the time dialog reads typing, an entry of the list in any letter
+// case (taken in the list's spelling); a memo's line breaks become CR LF. Then checked by
+// CheckAnswer. Tested like a bool: the answer as the file stores it, or why not.
+struct [[nodiscard]] TTextAntwort {
+    std::string Answer;
+    std::string Problem;  // empty when the text is an answer
+    explicit operator bool() const { return Problem.empty(); }
+};
+TTextAntwort AnswerFromText(const TTAFeld& field, const std::string& text);

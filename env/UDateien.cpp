@@ -427,6 +427,17 @@ bool ReadTextLines(const std::string& path, std::string& text)
     return true;
 }
 
+std::string CrLfLineBreaks(const std::string& text)
+{
+    if (text.find_first_of("\r\n") == std::string::npos)
+        return text;
+    std::string lines = ToCrLfLines(text);
+    const bool endsWithBreak = text.back() == '\n' || text.back() == '\r';
+    if (!endsWithBreak)
+        lines.resize(lines.size() - 2);  // ToCrLfLines ends every text with a line break
+    return lines;
+}
+
 std::string ToCrLfLines(const std::string& text)
 {
     std::string out;

@@ -139,6 +139,9 @@ TFileBytes ReadFileHead(const std::string& path, std::size_t count);
 [[nodiscard]] bool ReadTextLines(const std::string& path, std::string& text);
 // The text with every line break (CR LF, CR, LF) made CR LF and a CR LF after the last line.
 std::string ToCrLfLines(const std::string& text);
+// The text with every line break (CR LF, CR, LF) made CR LF; unlike ToCrLfLines nothing
+// is added at the end.
+std::string CrLfLineBreaks(const std::string& text);
 // Replaces the file as a whole: writes a temporary file in the same folder, flushes it to
 // disk and renames it over the target. On any failure the old file stays as it was and
 // the temporary file is removed. Returns the error text, empty on success.

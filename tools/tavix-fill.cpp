@@ -598,75 +598,6 @@ int RunFiles(const TOptionen& options, TKonsolenMeldungen& meldungen)
 
 // ---- CSV ----------------------------------------------------------------------------------
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    const std::size_t last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
-// Every line break as CR LF, as the memo dialog stores them.
-std::string CrLfLines(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The value a CSV cell gives the field, checked by the rule of its answer dialog; the
-// problem (UTF-8) when it is refused. What a dialog offers to pick (a date, an entry) is
-// read off the text first; a one-line edit cannot take a line break.
-std::optional<std::string> CheckValue(const TTAFeld& field, const std::string& text, std::string& answer)
-{
-    if (FirstInvalidUtf8(text) != std::string::npos)
-        return kNoUtf8;
-    TAntwort given{.Text = text};
-    switch (field.Type) {
-    case ftMemo: given.Text = CrLfLines(text); break;
-    case ftDatum: {
-        const std::string pattern = field.Format.empty() ? std::string("ddddd") : field.Format;
-        const std::optional<double> date =
-            text == GetText("Basics", "Today") ? CurrentDateTime() : DTTryStrToDateTime(text, pattern);
-        if (!date)
-            return ConsoleText(Quoted(text) + " is not a date of the form " + Quoted(ExpandFormat(pattern)));
-        given.Value = DatePart(*date);
-        given.Text = field.DateText(given.Value);
-        break;
-    }
-    case ftZeit: {
-        // Read as the time dialog reads what is typed into it.
-        const std::optional<double> time = ReadTypedTime(text, field.Format);
-        if (!time)
-            return ConsoleText(Quoted(text) + " is not a time of the form " +
-                               Quoted(ExpandFormat(field.Format.empty() ? std::string("tt") : field.Format)));
-        given.Value = *time;
-        given.Text = field.TimeText(given.Value);
-        break;
-    }
-    case ftAuswahl:
-        given.Choice = FindChoice(field.VList, text);
-        if (given.Choice >= 0)
-            given.Text = field.VList[static_cast<std::size_t>(given.Choice)];
-        break;
-    default:
-        if (text.find_first_of("\r\n") != std::string::npos)
-            return std::string("a one-line answer cannot hold a line break");
-        break;
-    }
-    if (const TPruefung problem = CheckAnswer(RulesOf(field), given))
-        return ConsoleText(problem->Text() + (field.Type == ftAuswahl ? " (" + Quoted(text) + ")" : std::string()));
-    answer = given.Text;
-    return std::nullopt;
-}
-
 bool ReadFile(const std::string& path, std::string& bytes, std::string& problem)
 {
     TFileBytes file = ReadFileBytes(path, kMaxCsvBytes);
@@ -773,10 +704,14 @@ int RunCsv(const TOptionen& options, TKonsolenMeldungen& meldungen)
         for (std::size_t c = 0; row.Cells.size() == columns.size() && c < columns.size(); ++c) {
             // Fields of one ID share the column; the first one's rules decide.
             const TTAFeld& field = *dokument.Field(columns[c].front());
-            if (const auto refused = CheckValue(field, row.Cells[c], answers[c])) {
-                Report(where, "row " + number + ", field " + Quoted(ConsoleText(field.ID)) + ": " + *refused);
+            const std::string& cell = row.Cells[c];
+            const TTextAntwort read =
+                FirstInvalidUtf8(cell) == std::string::npos ? AnswerFromText(field, cell) : TTextAntwort{{}, kNoUtf8};
+            if (!read) {
+                Report(where, "row " + number + ", field " + Quoted(field.ID) + ": " + ConsoleText(read.Problem));
                 ok = false;
             }
+            answers[c] = read.Answer;
         }
         if (ok) {
             for (std::size_t c = 0; c < columns.size(); ++c)

@@ -4,6 +4,7 @@
 
 #include "config/UMeldung.h"
 #include "support/TestOrdner.h"
+#include "core/TestKern.h"
 #include "core/UZahlen.h"
 #include "support/TestLocales.h"
 #include "datetime/UClock.h"
@@ -277,6 +278,51 @@ TEST(EingabePruefungTest, TypedTimesAreReadWholeByTheFieldsPattern)
             << '"' << c.Text << "\" in \"" << c.Format << '"' << (c.Us ? " (US)" : "");
     }
     SetSprache(previous);
+}
+
+// A text from outside the dialogs (a CSV cell) is read as the field's dialog reads what
+// it offers, then checked by the same rules.
+TEST(EingabePruefungTest, TextFromOutsideTheDialogsIsReadAsItsDialogReadsIt)
+{
+    TKernUmgebung umgebung;  // German words and regional settings, 15.03.2024 14:30
+    const auto field = [](int type, const std::string& format = {}, std::vector<std::string> values = {},
+                          double minimum = NoLowerLimit) {
+        auto made = std::make_unique<TTAFeld>();
+        made->Type = type;
+        made->Format = format;
+        made->VList = std::move(values);
+        made->Minimum = minimum;
+        return made;
+    };
+    const struct {
+        std::unique_ptr<TTAFeld> Field;
+        const char* Text;
+        const char* Answer;   // nullptr: refused
+        const char* Problem;  // a part of the refusal
+    } cases[] = {
+        {field(ftString), "Dvořák, Łódź", "Dvořák, Łódź", ""},
+        {field(ftString), "a\nb", nullptr, "a one-line answer cannot hold a line break"},
+        {field(ftMemo), "a\nb\rc", "a\r\nb\r\nc", ""},
+        {field(ftDatum, "d.m.yyyy"), "1.3.2024", "1.3.2024", ""},
+        {field(ftDatum, "d. mmmm yyyy"), "Heute", "15. März 2024", ""},
+        {field(ftDatum, "dd.mm.yyyy"), "31.02.2024", nullptr, "\"31.02.2024\" is not a date of the form"},
+        {field(ftZeit, "hh:nn \"Uhr\""), "9:05", nullptr, "is not a time of the form \"hh:nn \"Uhr\"\""},
+        {field(ftZeit, "hh:nn \"Uhr\""), "21:15", "21:15 Uhr", ""},
+        {field(ftAuswahl, "", {"Rot", "Grün"}), "GRÜN", "Grün", ""},
+        {field(ftAuswahl, "", {"Rot", "Grün"}), "Blau", nullptr, "(\"Blau\")"},
+        {field(ftInteger, "", {}, 1), "12", "12", ""},
+        {field(ftInteger, "", {}, 1), "zwölf", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const TTextAntwort read = AnswerFromText(*c.Field, c.Text);
+        EXPECT_EQ(static_cast<bool>(read), c.Answer != nullptr) << read.Problem;
+        if (c.Answer) {
+            EXPECT_EQ(read.Answer, c.Answer);
+        } else {
+            EXPECT_NE(read.Problem.find(c.Problem), std::string::npos) << read.Problem;
+        }
+    }
 }
 
 }  // namespace
