@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
@@ -31,6 +30,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/UFensterBilder.h"
+#include "app/UFensterPlatz.h"
 #include "config/UKonfig.h"
 #include "config/UMeldung.h"
 #include "config/USprache.h"
@@ -58,62 +59,6 @@ constexpr int kRecoveryDelayMs = 2000;
 std::string Text(const char* key)
 {
     return GetText("FMHaupt", key);
-}
-
-// A small picture for the tool bar when the desktop's icon theme has none.
-QIcon PaintedIcon(const std::function<void(QPainter&)>& paint)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter);
-    return QIcon(pixmap);
-}
-
-QIcon FieldIcon()
-{
-    return QIcon::fromTheme("document-edit", PaintedIcon([](QPainter& p) {
-                                p.setPen(QPen(QColor(60, 60, 60), 1.5));
-                                p.setBrush(QColor(255, 255, 255));
-                                p.drawRect(3, 6, 18, 12);
-                                p.setPen(QPen(QColor(200, 30, 30), 2));
-                                p.drawLine(6, 12, 14, 12);
-                            }));
-}
-
-QIcon DocumentIcon()
-{
-    return QIcon::fromTheme("x-office-document", PaintedIcon([](QPainter& p) {
-                                QPainterPath page;
-                                page.moveTo(5, 2);
-                                page.lineTo(15, 2);
-                                page.lineTo(20, 7);
-                                page.lineTo(20, 22);
-                                page.lineTo(5, 22);
-                                page.closeSubpath();
-                                p.setPen(QPen(QColor(60, 60, 60), 1.5));
-                                p.setBrush(QColor(255, 255, 255));
-                                p.drawPath(page);
-                                p.setPen(QPen(QColor(40, 90, 180), 1.5));
-                                for (int y = 10; y <= 18; y += 4)
-                                    p.drawLine(8, y, 17, y);
-                            }));
-}
-
-QIcon HelpIcon()
-{
-    return QIcon::fromTheme("help-contents", PaintedIcon([](QPainter& p) {
-                                p.setPen(Qt::NoPen);
-                                p.setBrush(QColor(40, 90, 180));
-                                p.drawEllipse(2, 2, 20, 20);
-                                p.setPen(Qt::white);
-                                QFont font = p.font();
-                                font.setBold(true);
-                                font.setPixelSize(15);
-                                p.setFont(font);
-                                p.drawText(QRect(2, 2, 20, 20), Qt::AlignCenter, "?");
-                            }));
 }
 
 // The platform's key for a standard command, or the usual one where it has none.
@@ -559,74 +504,12 @@ void TFMHaupt::LoadLanguage()
 
 void TFMHaupt::RestoreWindowState()
 {
-    const TWindowState window = konf_->ReadWindowState("FMHaupt");
-    if (window.Maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        QRect bounds = geometry();
-        if (window.Left >= 0)
-            bounds.moveLeft(window.Left);
-        if (window.Top >= 0)
-            bounds.moveTop(window.Top);
-        if (window.Width >= 0)
-            bounds.setWidth(window.Width);
-        if (window.Height >= 0)
-            bounds.setHeight(window.Height);
-        setGeometry(bounds);
-    }
-    const TWindowState memo = konf_->ReadWindowState("ME");
-    if (memo.Height >= 0) {
-        const int total = std::max(sp_->height(), geometry().height());
-        sp_->setSizes({std::max(0, total - memo.Height), memo.Height});
-    }
-    const std::vector<std::string> columns = konf_->ReadColumns("LV");
-    for (size_t i = 0; i < columns.size() && static_cast<int>(i) < lv_->columnCount(); ++i) {
-        int width = -1;
-        if (ReadInteger(columns[i], width) && width >= 0 && width <= 100000)
-            lv_->setColumnWidth(static_cast<int>(i), width);
-    }
-}
-
-QRect PlaceOnScreen(const QRect& window, const QRect& available, const QMargins& frame)
-{
-    if (available.isEmpty())
-        return window;
-    QRect placed = window;
-    placed.setWidth(std::max(1, std::min(window.width(), available.width() - frame.left() - frame.right())));
-    placed.setHeight(std::max(1, std::min(window.height(), available.height() - frame.top() - frame.bottom())));
-    const QRect outer = placed.marginsAdded(frame);
-    const QRect titleBar(outer.left(), outer.top(), outer.width(), frame.top());
-    const QRect inside = outer.intersected(available);
-    const qint64 outerArea = qint64(outer.width()) * outer.height();
-    const qint64 insideArea = qint64(inside.width()) * inside.height();
-    const bool titleBarOff = !available.contains(titleBar);
-    const bool mostlyOff = 3 * (outerArea - insideArea) > outerArea;
-    if (titleBarOff || mostlyOff || placed.size() != window.size()) {
-        const QSize outerSize = placed.marginsAdded(frame).size();
-        placed.moveTopLeft(QPoint(available.left() + frame.left() + (available.width() - outerSize.width()) / 2,
-                                  available.top() + frame.top() + (available.height() - outerSize.height()) / 2));
-    }
-    return placed;
+    RestorePlacement(*konf_, *this, *sp_, *lv_);
 }
 
 void TFMHaupt::KeepOnScreen()
 {
-    if (isMaximized())
-        return;
-    const QScreen* target = QGuiApplication::screenAt(geometry().center());
-    if (!target)
-        target = QGuiApplication::primaryScreen();
-    if (!target)
-        return;
-    // The frame's real size is known once the window exists on the screen; until then
-    // the style's title bar and a thin border stand in for it.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        const int border = 4;
-        frame =
-            QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
-    }
-    setGeometry(PlaceOnScreen(geometry(), target->availableGeometry(), frame));
+    KeepWindowOnScreen(*this);
 }
 
 void TFMHaupt::showEvent(QShowEvent* event)
@@ -640,20 +523,7 @@ void TFMHaupt::showEvent(QShowEvent* event)
 
 void TFMHaupt::StoreWindowState()
 {
-    TWindowState state;
-    state.Maximized = isMaximized();
-    const QRect bounds = isMaximized() ? normalGeometry() : geometry();
-    state.Left = bounds.left();
-    state.Top = bounds.top();
-    state.Width = bounds.width();
-    state.Height = bounds.height();
-    konf_->WriteWindowState("FMHaupt", state);
-    state.Height = me_->height();
-    konf_->WriteWindowState("ME", state);
-    std::vector<std::string> widths;
-    for (int i = 0; i < lv_->columnCount(); ++i)
-        widths.push_back(std::to_string(lv_->columnWidth(i)));
-    konf_->WriteColumns("LV", widths);
+    StorePlacement(*konf_, *this, *me_, *lv_);
 }
 
 void TFMHaupt::ReportSettingsError()

@@ -37,11 +37,6 @@ struct TAntwortRahmen;
 // "OpenFilter", the document-data folder (or the nearest of its parents that exists).
 using TOeffnenAnfrage = TDateiDialogAnfrage;
 
-// Where a window of the given client bounds and frame goes on the available screen
-// area: where it is, unless its title bar or more than a third of it would lie outside,
-// or it is larger than the area; then it is fitted to the area and centred.
-QRect PlaceOnScreen(const QRect& window, const QRect& available, const QMargins& frame);
-
 class TFMHaupt : public QMainWindow, private TDokumentBeobachter {
     Q_OBJECT
 

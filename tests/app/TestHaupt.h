@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/FHaupt.h"
+#include "app/UFensterPlatz.h"
 
 #include <gtest/gtest.h>
 
