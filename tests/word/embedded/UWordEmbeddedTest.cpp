@@ -60,6 +60,31 @@ std::size_t Count(const std::string& xml, const char* xpath)
     return ParseXml(xml)->select_nodes(xpath).size();
 }
 
+// A place of a document where content can stand: a story and how content is put there.
+struct TPlace {
+    const char* Label;
+    std::string TDocxLayout::*Story;
+    std::function<std::string(const std::string&)> Wrap;
+    const char* Part;  // the part that holds the story
+};
+
+// A layout with the content at the place; the body holds at least an empty paragraph.
+TDocxLayout LayoutAt(const TPlace& place, const std::string& content)
+{
+    TDocxLayout layout;
+    layout.*place.Story = place.Wrap(content);
+    if (place.Story != &TDocxLayout::Body)
+        layout.Body = P("");
+    return layout;
+}
+
+// The content in a text box anchored in a paragraph of its own.
+std::string InTextBox(const std::string& content)
+{
+    return P(R("Logo ") + "<w:r><w:drawing><wps:txbx><w:txbxContent>" + content +
+             "</w:txbxContent></wps:txbx></w:drawing></w:r>");
+}
+
 struct TFillCase {
     const char* Label;
     std::string Body;
@@ -414,16 +439,7 @@ TEST(WordEmbeddedDocx, ABookmarkAroundACellsParagraphIsFilledInEveryStory)
         P(BS(7, "Cell") + R("x")) + BE(7) + "</w:tc></w:tr></w:tbl>";
     const std::string startOutside =
         "<w:tbl><w:tblGrid/><w:tr><w:tc>" + BS(8, "Before") + P(R("y")) + BE(8) + "</w:tc></w:tr></w:tbl>";
-    const auto inTextBox = [](const std::string& content) {
-        return P(R("Logo ") + "<w:r><w:drawing><wps:txbx><w:txbxContent>" + content + P("") +
-                 "</w:txbxContent></wps:txbx></w:drawing></w:r>");
-    };
-    struct TPlace {
-        const char* Label;
-        std::string TDocxLayout::*Story;
-        std::function<std::string(const std::string&)> Wrap;
-        const char* Part;
-    };
+    const auto inTextBox = [](const std::string& content) { return InTextBox(content + P("")); };
     const TPlace places[] = {
         {"body", &TDocxLayout::Body, [](const std::string& c) { return c + P(""); }, "word/document.xml"},
         {"footer", &TDocxLayout::Footer, [](const std::string& c) { return c + P(""); }, "word/footer1.xml"},
@@ -432,11 +448,7 @@ TEST(WordEmbeddedDocx, ABookmarkAroundACellsParagraphIsFilledInEveryStory)
     };
     for (const TPlace& place : places) {
         SCOPED_TRACE(place.Label);
-        TDocxLayout layout;
-        layout.*place.Story = place.Wrap(cell + startOutside);
-        if (place.Story != &TDocxLayout::Body)
-            layout.Body = P("");
-        auto doc = Load(MakeDocx(layout));
+        auto doc = Load(MakeDocx(LayoutAt(place, cell + startOutside)));
         EXPECT_EQ(doc->FillBookmark("Cell", "Answer"), "");
         EXPECT_EQ(doc->FillBookmark("Before", "Other"), "");
         const std::string xml = PartOf(Bytes(*doc), place.Part);
@@ -941,12 +953,6 @@ TEST(WordEmbeddedControls, EveryKindIsFilledInEveryPlace)
          Sdt("F", "<w:dataBinding w:xpath=\"/root/name\" w:storeItemID=\"{1}\"/><w:text/>", kPlaceholderRun), "Bound",
          "Bound", "//w:sdtPr[not(w:dataBinding)]"},
     };
-    struct TPlace {
-        const char* Label;
-        std::string TDocxLayout::*Story;
-        std::function<std::string(const std::string&)> Wrap;
-        const char* Part;
-    };
     const TPlace places[] = {
         {"paragraph", &TDocxLayout::Body, [](const std::string& c) { return P(R("Name: ") + c); }, "word/document.xml"},
         {"table cell", &TDocxLayout::Body,
@@ -955,21 +961,12 @@ TEST(WordEmbeddedControls, EveryKindIsFilledInEveryPlace)
          },
          "word/document.xml"},
         {"header", &TDocxLayout::Header, [](const std::string& c) { return P(c); }, "word/header1.xml"},
-        {"text box", &TDocxLayout::Body,
-         [](const std::string& c) {
-             return P(R("Logo ") + "<w:r><w:drawing><wps:txbx><w:txbxContent>" + P(c) +
-                      "</w:txbxContent></wps:txbx></w:drawing></w:r>");
-         },
-         "word/document.xml"},
+        {"text box", &TDocxLayout::Body, [](const std::string& c) { return InTextBox(P(c)); }, "word/document.xml"},
     };
     for (const TPlace& place : places) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(std::string(place.Label) + ", " + c.Label);
-            TDocxLayout layout;
-            layout.*place.Story = place.Wrap(c.Control);
-            if (place.Story != &TDocxLayout::Body)
-                layout.Body = P("");
-            auto doc = Load(MakeDocx(layout));
+            auto doc = Load(MakeDocx(LayoutAt(place, c.Control)));
             EXPECT_EQ(doc->Bookmarks(), std::vector<std::string>{"F"});
             EXPECT_EQ(doc->FillBookmark("F", c.Answer), "");
             const std::string xml = PartOf(Bytes(*doc), place.Part);
