@@ -80,23 +80,21 @@ bool HoldsBlocks(pugi::xml_node content)
     return false;
 }
 
+// The first element of that local name inside content, in document order.
+pugi::xml_node FirstDescendant(pugi::xml_node content, const char* localName)
+{
+    for (pugi::xml_node node = content.first_child(); node && IsAncestorOf(content, node); node = NextInOrder(node))
+        if (IsNamed(node, localName))
+            return node;
+    return {};
+}
+
 // The format new text takes: the control's own run format, else the first run's.
 pugi::xml_node RunFormat(pugi::xml_node properties, pugi::xml_node content)
 {
     if (pugi::xml_node own = ChildByLocalName(properties, "rPr"))
         return own;
-    for (pugi::xml_node node = content.first_child(); node && IsAncestorOf(content, node); node = NextInOrder(node))
-        if (IsNamed(node, "r"))
-            return ChildByLocalName(node, "rPr");
-    return {};
-}
-
-pugi::xml_node FirstParagraph(pugi::xml_node content)
-{
-    for (pugi::xml_node node = content.first_child(); node && IsAncestorOf(content, node); node = NextInOrder(node))
-        if (IsNamed(node, "p"))
-            return node;
-    return {};
+    return ChildByLocalName(FirstDescendant(content, "r"), "rPr");
 }
 
 // The character a check box shows in one state: its own, else Word's ballot boxes.
@@ -106,14 +104,14 @@ std::string CheckBoxGlyph(pugi::xml_node box, bool checked)
     const char* hex = AttributeByLocalName(state, "val").value();
     char* end = nullptr;
     unsigned long code = std::strtoul(hex, &end, 16);
-    if (!*hex || *end || code == 0 || code > 0x10FFFF)
+    if (!*hex || *end || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         code = checked ? 0x2612 : 0x2610;
     std::string glyph;
     AppendUtf8(glyph, static_cast<char32_t>(code));
     return glyph;
 }
 
-// Sets the attribute of the main namespace, or of the namespace the element uses.
+// Sets the attribute of that (prefixed) name, adding it when the element has none.
 void SetValue(pugi::xml_node node, const std::string& name, const std::string& value)
 {
     pugi::xml_attribute attribute = node.attribute(name.c_str());
@@ -143,30 +141,32 @@ std::string CheckTheBox(pugi::xml_node box, bool yes)
 // The entry the answer names, as the list shows it; a new entry when it names none.
 std::string ChooseEntry(pugi::xml_node list, const std::string& w, const std::string& answer)
 {
-    for (pugi::xml_node item : list.children()) {
-        if (!IsNamed(item, "listItem"))
-            continue;
-        const std::string shown = AttributeByLocalName(item, "displayText").value();
-        const std::string value = AttributeByLocalName(item, "value").value();
-        if (EqualIgnoringCaseUtf8(shown, answer) || EqualIgnoringCaseUtf8(value, answer)) {
-            if (list.attribute((w + "lastValue").c_str()))
-                SetValue(list, w + "lastValue", value);
-            return shown.empty() ? value : shown;
-        }
+    std::string shown = answer;
+    std::string value = answer;
+    const auto entry = std::find_if(list.begin(), list.end(), [&](pugi::xml_node item) {
+        return IsNamed(item, "listItem") &&
+            (EqualIgnoringCaseUtf8(AttributeByLocalName(item, "displayText").value(), answer) ||
+             EqualIgnoringCaseUtf8(AttributeByLocalName(item, "value").value(), answer));
+    });
+    if (entry != list.end()) {
+        value = AttributeByLocalName(*entry, "value").value();
+        shown = AttributeByLocalName(*entry, "displayText").value();
+        if (shown.empty())
+            shown = value;
+    } else {
+        pugi::xml_node item = list.append_child((w + "listItem").c_str());
+        SetValue(item, w + "displayText", answer);
+        SetValue(item, w + "value", answer);
     }
-    pugi::xml_node item = list.append_child((w + "listItem").c_str());
-    SetValue(item, w + "displayText", answer);
-    SetValue(item, w + "value", answer);
     if (list.attribute((w + "lastValue").c_str()))
-        SetValue(list, w + "lastValue", answer);
-    return answer;
+        SetValue(list, w + "lastValue", value);
+    return shown;
 }
 
-// A date picker keeps the date it shows: read from the answer by the picker's format or
-// the regional ones, or dropped when the answer is no date.
-void SetFullDate(pugi::xml_node date, const std::string& w, const std::string& answer)
+// A date picker keeps the date it shows: read from the answer by the picker's format (as
+// a pattern) or the regional ones, or dropped when the answer is no date.
+void SetFullDate(pugi::xml_node date, const std::string& w, const std::string& answer, const std::string& own)
 {
-    const std::string own = PatternOfWordDateFormat(ValueOf(ChildByLocalName(date, "dateFormat")));
     for (const std::string& pattern : {own, std::string("ddddd"), std::string("dddddd")}) {
         if (pattern.empty())
             continue;
@@ -217,10 +217,9 @@ void ReplaceRuns(pugi::xml_node parent, pugi::xml_node format, const std::string
 }
 
 // Rich text in block content: a paragraph per line in the first paragraph's style.
-void ReplaceParagraphs(pugi::xml_node content, pugi::xml_node format, const std::string& w,
+void ReplaceParagraphs(pugi::xml_node content, pugi::xml_node model, pugi::xml_node format, const std::string& w,
                        const std::vector<TTextPiece>& pieces, const TStoryRules& rules, const TMarkerRemoved& removed)
 {
-    const pugi::xml_node model = FirstParagraph(content);
     const pugi::xml_node style = ChildByLocalName(model, "pPr");
     const std::vector<pugi::xml_node> old = ChildrenExcept(content, {});
     pugi::xml_node first, last;
@@ -303,18 +302,19 @@ void FillContentControl(const TSteuerelement& control, const std::string& w, con
         break;
     }
     case TInhaltssteuerelement::Date:
-        SetFullDate(ChildByLocalName(properties, "date"), w, answer);
+        SetFullDate(ChildByLocalName(properties, "date"), w, answer, control.Info.DateFormat);
         shown = {{TTextPiece::Text, answer}};
         break;
     default: break;
     }
 
     const pugi::xml_node format = RunFormat(properties, content);
+    const pugi::xml_node paragraph = FirstDescendant(content, "p");
     if (!HoldsBlocks(content)) {
         ReplaceRuns(content, format, w, shown, rules, removed);
-    } else if (control.Info.Art == TInhaltssteuerelement::RichText && FirstParagraph(content).parent() == content) {
-        ReplaceParagraphs(content, format, w, shown, rules, removed);
-    } else if (const pugi::xml_node paragraph = FirstParagraph(content)) {
+    } else if (control.Info.Art == TInhaltssteuerelement::RichText && paragraph.parent() == content) {
+        ReplaceParagraphs(content, paragraph, format, w, shown, rules, removed);
+    } else if (paragraph) {
         // Plain text in a paragraph of its own, or a control around rows or cells: the
         // answer takes the first paragraph; the others of the content go unless they are
         // parts of a table.
