@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "config/UMeldung.h"
+#include "core/UEditorPruefung.h"
 #include "core/UEingabePruefung.h"
 #include "dialogs/UQtText.h"
 
@@ -15,11 +16,6 @@ namespace {
 // QLineEdit's own limit, used when the request sets none.
 constexpr int kUnlimited = 32767;
 
-int CharacterCount(const QString& text)
-{
-    return static_cast<int>(text.toUcs4().size());
-}
-
 // MaxChar counts characters, Qt's own limit UTF-16 units: a character beyond the Basic
 // Multilingual Plane (many CJK names, emoji) takes two of those.
 class TZeichenGrenze final : public QValidator {
@@ -27,7 +23,7 @@ public:
     TZeichenGrenze(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
     State validate(QString& input, int& /*pos*/) const override
     {
-        return CharacterCount(input) <= limit_ ? Acceptable : Invalid;
+        return CharacterCount(FromQString(input)) <= limit_ ? Acceptable : Invalid;
     }
 
 private:
@@ -66,7 +62,7 @@ void TFMEingabe::Setup(const TEingabeParams& params)
     // A starting answer longer than MaxChar is shown whole: Qt would cut it, and OK
     // would then store the cut answer without anyone having typed a thing.
     const QString answer = ToQString(params.Answer);
-    const int maxChars = params.MaxChar > 0 ? std::max(params.MaxChar, CharacterCount(answer)) : 0;
+    const int maxChars = params.MaxChar > 0 ? std::max(params.MaxChar, CharacterCount(params.Answer)) : 0;
     const int maxLength = maxChars > 0 ? std::min(2 * maxChars, kUnlimited) : kUnlimited;
     const TZeichenGrenze* limit = maxChars > 0 ? new TZeichenGrenze(maxChars, this) : nullptr;  // owned by the dialog
     const bool list = !params.VList.empty();
