@@ -419,14 +419,9 @@ std::vector<std::unique_ptr<TTAFeld>> FieldsOfWordTemplate(const TWordSitzung::T
     for (const std::string& name : listed.Names) {
         const auto control = std::find_if(listed.Controls.begin(), listed.Controls.end(),
                                           [&](const TInhaltssteuerelement& c) { return c.Name == name; });
-        if (control != listed.Controls.end()) {
-            fields.push_back(FieldOfControl(*control));
-            continue;
-        }
-        auto field = std::make_unique<TTAFeld>();
-        field->ID = name;
-        field->Question = name;
-        fields.push_back(std::move(field));
+        // A bookmark asks as a plain text control without title or placeholder does.
+        fields.push_back(
+            FieldOfControl(control != listed.Controls.end() ? *control : TInhaltssteuerelement{.Name = name}));
     }
     return fields;
 }
