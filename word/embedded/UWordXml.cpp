@@ -228,20 +228,27 @@ bool IsUsablePrefix(std::string_view prefix)
 
 }  // namespace
 
-const char* LocalName(pugi::xml_node node)
+namespace {
+
+// A qualified name without its prefix.
+const char* WithoutPrefix(const char* name)
 {
-    const char* name = node.name();
     const char* colon = std::strrchr(name, ':');
     return colon ? colon + 1 : name;
 }
 
+}  // namespace
+
+const char* LocalName(pugi::xml_node node)
+{
+    return WithoutPrefix(node.name());
+}
+
 pugi::xml_attribute AttributeByLocalName(pugi::xml_node node, const char* name)
 {
-    for (pugi::xml_attribute attribute : node.attributes()) {
-        const char* colon = std::strrchr(attribute.name(), ':');
-        if (std::strcmp(colon ? colon + 1 : attribute.name(), name) == 0)
+    for (pugi::xml_attribute attribute : node.attributes())
+        if (std::strcmp(WithoutPrefix(attribute.name()), name) == 0)
             return attribute;
-    }
     return {};
 }
 
