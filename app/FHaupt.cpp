@@ -32,6 +32,7 @@
 
 #include "app/UFensterBilder.h"
 #include "app/UFensterPlatz.h"
+#include "config/UFolders.h"
 #include "config/UKonfig.h"
 #include "config/UMeldung.h"
 #include "config/USprache.h"
@@ -328,12 +329,12 @@ void TFMHaupt::BuildActions()
 
     OnTriggered(acDateiOeffnen_, [this] { Open(); });
     OnTriggered(acDateiSpeichern_, [this] { SaveDocument(); });
-    OnTriggered(acDateiSpeichernUnter_, [this] { dokument_.SaveFile(true, false); });
+    OnTriggered(acDateiSpeichernUnter_, [this] { ShowFailure(dokument_.SaveFile(true, false)); });
     OnTriggered(acBeenden_, [this] { close(); });
     OnTriggered(acBearbeiten_, [this] { OnSelectedOrBeep(&TFMHaupt::EditSelected); });
     OnTriggered(acDokument_, [this] { GenerateDocument(); });
     connect(acVorlageBearbeiten_, &QAction::toggled, this, [this] { UpdateActions(); });
-    OnTriggered(acVorlageSpeichern_, [this] { dokument_.SaveFile(true, true); });
+    OnTriggered(acVorlageSpeichern_, [this] { ShowFailure(dokument_.SaveFile(true, true)); });
     OnTriggered(acNeuesFeld_, [this] { InsertField(); });
     OnTriggered(acFeldBearbeiten_, [this] { OnSelectedOrBeep(&TFMHaupt::EditSelected); });
     OnTriggered(acFeldLoeschen_, [this] { OnSelectedOrBeep(&TFMHaupt::DeleteField); });
@@ -341,9 +342,9 @@ void TFMHaupt::BuildActions()
     OnTriggered(acVorlageWord_, [this] { ChangeWordTemplate(); });
     OnTriggered(acVorlageNeu_, [this] { NewTemplate(); });
     OnTriggered(acSprache_, [this] { ChooseLanguage(); });
-    OnTriggered(acWordVerzeichnis_, [this] { ChooseFolderSetting("VerzeichnisWord"); });
-    OnTriggered(acVorlagenVerzeichnis_, [this] { ChooseFolderSetting("VerzeichnisVorlagen"); });
-    OnTriggered(acDokVerzeichnis_, [this] { ChooseFolderSetting("VerzeichnisDokumente"); });
+    OnTriggered(acWordVerzeichnis_, [this] { ChooseFolderSetting(TFolder::WordTemplates); });
+    OnTriggered(acVorlagenVerzeichnis_, [this] { ChooseFolderSetting(TFolder::Templates); });
+    OnTriggered(acDokVerzeichnis_, [this] { ChooseFolderSetting(TFolder::DocumentData); });
     OnTriggered(acVersion_, [] { ShowAbout(); });
     OnTriggered(acErsteSchritte_, [] { ShowHelpTopic("ersteschritte.htm"); });
     OnTriggered(acInhaltsverzeichnis_, [] { ShowHelpTopic("uebersicht.htm"); });
@@ -365,6 +366,12 @@ void TFMHaupt::RunCommand(const std::function<void()>& command)
     } catch (const std::exception& failure) {
         MsgDlg(failure.what(), TMsgKind::Error, {TMsgButton::OK});
     }
+}
+
+void TFMHaupt::ShowFailure(const TResult& result)
+{
+    if (result.Failed())
+        MsgDlg(result.Text(), TMsgKind::Error, {TMsgButton::OK});
 }
 
 void TFMHaupt::BuildLayout()
@@ -543,18 +550,19 @@ bool TFMHaupt::ConfirmDiscard()
     const std::string name = dokument_.HasFileName() ? PathForDisplay(dokument_.FileName()) : dokument_.Title();
     const std::string question = FormatMsg(Text("FileChangedMsg"), {name});
     switch (MsgDlg(question, TMsgKind::Confirmation, {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel})) {
-    case mrYes: return SaveDocument() == TSaveResult::Saved;
+    case mrYes: return SaveDocument();
     case mrNo: return true;
     default: return false;
     }
 }
 
-TSaveResult TFMHaupt::SaveDocument()
+bool TFMHaupt::SaveDocument()
 {
     // A new template that has no file yet is saved as a template.
-    if (!dokument_.HasFileName() && TemplateEditing())
-        return dokument_.SaveFile(true, true);
-    return dokument_.Save();
+    const TResult saved =
+        !dokument_.HasFileName() && TemplateEditing() ? dokument_.SaveFile(true, true) : dokument_.Save();
+    ShowFailure(saved);
+    return static_cast<bool>(saved);
 }
 
 void TFMHaupt::closeEvent(QCloseEvent* event)
@@ -587,7 +595,7 @@ void TFMHaupt::Open()
     TOeffnenAnfrage request;
     request.Title = Text("OpenTitle");
     request.Filter = Text("OpenFilter");
-    request.InitialDir = NearestExistingFolder(dokument_.FolderSetting("VerzeichnisDokumente"));
+    request.InitialDir = NearestExistingFolder(FolderSetting(TFolder::DocumentData));
     request.DefaultExt = "XML";
     std::string fileName;
     if (!openDialog_ || !openDialog_(request, fileName))
@@ -602,8 +610,9 @@ bool TFMHaupt::OpenFile(const std::string& name)
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(name, ignored).lexically_normal();
     const std::string fileName = absolute.empty() ? name : absolute.string();
-    // A file that cannot be read leaves the window as it was; its message said why.
-    if (!dokument_.LoadFile(fileName)) {
+    // A file that cannot be read leaves the window as it was; the message says why.
+    if (const TResult loaded = dokument_.LoadFile(fileName); !loaded) {
+        ShowFailure(loaded);
         lv_->setFocus();
         return false;
     }
@@ -711,8 +720,10 @@ void TFMHaupt::DeleteField()
 
 void TFMHaupt::GenerateDocument()
 {
-    // The session shows the busy cursor while it works (not over its messages).
+    // The session shows the busy cursor while it works; its messages come after.
     const TErzeugung made = word_->GenerateDocument();
+    for (const std::string& error : made.Errors)
+        ShowFailure(TResult::Failure(error));
     ReportSettingsError();  // the session remembers the word processor's template folder
     if (made.Generated)
         LogUnanswered();
@@ -810,11 +821,16 @@ void TFMHaupt::NewTemplate()
     if (index < 0 || static_cast<std::size_t>(index) >= names.size())
         return;
     const std::string file = folder + names[static_cast<std::size_t>(index)];
-    TBusyCursor busy;
-    // A template the word processor cannot read leaves the list as it was (the message said why).
-    const TWordSitzung::TBookmarkListe listed = word_->ListBookmarks(file);
-    if (!listed.Ok)
+    TWordSitzung::TBookmarkListe listed;
+    {
+        TBusyCursor busy;
+        listed = word_->ListBookmarks(file);
+    }
+    // A template the word processor cannot read leaves the list as it was (the message says why).
+    if (!listed.Outcome) {
+        ShowFailure(listed.Outcome);
         return;
+    }
     dokument_.SetWordTemplate(FileNameAsText(file));
     // Titled after its word template, and without a file until the first save asks.
     dokument_.StartNewTemplate(FileNameAsText(BaseName(file)), BaseName(file));
@@ -857,15 +873,16 @@ bool TFMHaupt::ListWordTemplates(std::string& folder, std::vector<std::string>& 
     return false;
 }
 
-void TFMHaupt::ChooseFolderSetting(const std::string& key)
+void TFMHaupt::ChooseFolderSetting(TFolder which)
 {
-    const char* captionKey = key == "VerzeichnisVorlagen" ? "TemplateDir"
-        : key == "VerzeichnisDokumente"                   ? "DocDir"
-                                                          : "WordTemplateDir";
-    std::string path = dokument_.FolderSetting(key);
+    const char* captionKey = which == TFolder::Templates ? "TemplateDir"
+        : which == TFolder::DocumentData                 ? "DocDir"
+                                                         : "WordTemplateDir";
+    const TWordFolderSource wordFolder = [this] { return word_->WordUserTemplateFolder(); };
+    std::string path = FolderSetting(which, wordFolder);
     switch (ChooseFolder(Text(captionKey), path, GetText("Basics", "Default"))) {
-    case kFolderChosen: konf_->SetDefault(key, FileNameAsText(path)); break;
-    case kFolderExtra: konf_->SetDefault(key, FileNameAsText(dokument_.DefaultFolder(key))); break;
+    case kFolderChosen: SetFolderSetting(which, path); break;
+    case kFolderExtra: SetFolderSetting(which, DefaultFolder(which, wordFolder)); break;
     default: break;
     }
     ReportSettingsError();
@@ -1057,8 +1074,11 @@ bool TFMHaupt::OfferRecovery()
             continue;
         }
         bool templateEditing = false;
-        if (!dokument_.LoadRecovery(orphan, templateEditing))
-            continue;  // unreadable: its message was shown, the file stays for a look
+        // Unreadable: the message says why, the file stays for a look.
+        if (const TResult loaded = dokument_.LoadRecovery(orphan, templateEditing); !loaded) {
+            ShowFailure(loaded);
+            continue;
+        }
         acVorlageBearbeiten_->setChecked(templateEditing);
         // Kept under this program's name before the old file goes.
         if (WriteRecovery())

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "config/UFolders.h"
 #include "core/UDokument.h"
 #include "config/UMeldung.h"
 #include "word/UWordErzeugung.h"
@@ -77,22 +78,24 @@ public:
     // Opens a template or document-data file as Open does after its dialog; a file that
     // cannot be read leaves the window as it was. The list has the focus afterwards.
     bool OpenFile(const std::string& name);
-    // "Speichern", and "Yes" to saving before the document goes.
-    TSaveResult SaveDocument();
+    // "Speichern", and "Yes" to saving before the document goes: a failure is shown;
+    // true when it was saved.
+    bool SaveDocument();
     void EditSelected();
     void InsertField();
     void DeleteField();
     // "Dokument..." (F5) with the busy cursor.
     void GenerateDocument();
+    // Shows a failed result as an error message; success and cancellation show nothing.
+    static void ShowFailure(const TResult& result);
     // Where the window's own text requests open, with their caption.
     TAntwortRahmen RequestFrame(const std::string& caption, int screenParts) const;
     void ChangeTitle();
     void ChangeWordTemplate();
     void NewTemplate();
     void ChooseLanguage();
-    // Lets the user pick the folder of the key ("VerzeichnisWord", "VerzeichnisVorlagen",
-    // "VerzeichnisDokumente"), or ask for its built-in default.
-    void ChooseFolderSetting(const std::string& key);
+    // Lets the user pick one of the folder settings, or ask for its built-in default.
+    void ChooseFolderSetting(TFolder which);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -51,7 +51,7 @@ struct TBenchFile {
         for (int i = 0; i < kFields; ++i)
             doc.InsertField(-1, MakeField(i));
         doc.SetFileName(path);
-        ok = !folder.empty() && doc.Save() == TSaveResult::Saved;
+        ok = !folder.empty() && static_cast<bool>(doc.Save());
     }
     ~TBenchFile()
     {
@@ -99,7 +99,7 @@ void BM_SaveTemplate(benchmark::State& state)
     }
     for (auto _ : state) {
         doc.SetChanged(true);
-        if (doc.Save() != TSaveResult::Saved)
+        if (!doc.Save())
             state.SkipWithError("save failed");
     }
 }

@@ -33,13 +33,13 @@ std::string MakeDocument(TWordApp& app, const std::string& target)
     if (!doc)
         return error;
     for (const std::string& name : doc->Bookmarks()) {
-        error = doc->FillBookmark(name, name + " \xE4\xF6\xFC\v2. " + name);
+        error = doc->FillBookmark(name, name + " \xE4\xF6\xFC\v2. " + name).Text();
         if (!error.empty())
             return error;
     }
-    error = doc->UpdateFields();
+    error = doc->UpdateFields().Text();
     if (error.empty())
-        error = doc->SaveAs(target, true);
+        error = doc->SaveAs(target, true).Text();
     doc->Close();
     return error;
 }
@@ -86,7 +86,7 @@ int main()
         options.Headless = true;
         TWordLibreOfficeApp office(options);
         bool attached = false;
-        std::string error = office.Connect(attached);
+        std::string error = office.Connect(attached).Text();
         // The first document warms the office up (filters, fonts); it is not counted.
         if (error.empty())
             error = MakeDocument(office, folder + "/warm.docx");
@@ -99,7 +99,7 @@ int main()
         });
         office.Quit();
 
-        TWordEmbeddedApp embedded([](const std::string&) { return std::string(); });
+        TWordEmbeddedApp embedded([](const std::string&) { return TResult(); });
         const double embeddedMs = MillisecondsPerDocument("Embedded engine", kEmbeddedDocuments, [&](int i) {
             return MakeDocument(embedded, folder + "/embedded-" + std::to_string(i % 2) + ".docx");
         });

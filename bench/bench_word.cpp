@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "word/embedded/UWordEmbedded.h"
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void FillDocuments(benchmark::State& state, const std::string& templateBytes, co
     TFolder folder;
     const std::string templateFile = folder.Path + "Vorlage" + extension;
     std::ofstream(templateFile, std::ios::binary) << templateBytes;
-    TWordEmbeddedApp app([](const std::string&) { return std::string(); });
+    TWordEmbeddedApp app([](const std::string&) { return TResult(); });
     std::vector<std::string> answers;
     for (int i = 0; i < kBookmarks; ++i)
         answers.push_back(i % 5 == 0 ? "Zeile eins " + std::to_string(i) + "\vZeile zwei\vZeile drei"
@@ -164,11 +164,11 @@ void FillDocuments(benchmark::State& state, const std::string& templateBytes, co
             return;
         }
         for (int i = 0; i < kBookmarks; ++i)
-            if (!doc->FillBookmark(Name(i), answers[static_cast<std::size_t>(i)]).empty())
+            if (!doc->FillBookmark(Name(i), answers[static_cast<std::size_t>(i)]))
                 state.SkipWithError("fill failed");
-        if (!doc->UpdateFields().empty())
+        if (!doc->UpdateFields())
             state.SkipWithError("update failed");
-        error = doc->SaveAs(folder.Path + "Dokument" + std::to_string(++number) + doc->Extension(), false);
+        error = doc->SaveAs(folder.Path + "Dokument" + std::to_string(++number) + doc->Extension(), false).Text();
         if (!error.empty())
             state.SkipWithError(error.c_str());
     }

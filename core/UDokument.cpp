@@ -1,5 +1,6 @@
 #include "core/UDokument.h"
 
+#include "config/UFolders.h"
 #include "config/UKonfig.h"
 #include "config/UMeldung.h"
 #include "config/USprache.h"
@@ -24,15 +25,8 @@
 
 namespace {
 
-const TMsgButtons kOk{TMsgButton::OK};
-
 // The element a recovery file adds to the document: where its answers belong.
 constexpr const char* kRecoveryElement = "Recovery";
-
-void ShowError(const std::string& text)
-{
-    MsgDlg(text, TMsgKind::Error, kOk);
-}
 
 // Why a file is no template: its encoding or its XML, said in the interface language
 // around the reason.
@@ -82,11 +76,6 @@ TXElement* AddTextElement(TXElement& parent, const char* name, const std::string
     if (preserve)
         element->Attributes.Add("xml:space", "preserve");
     return element;
-}
-
-bool IsBlankText(const std::string& text)
-{
-    return Trimmed(text).empty();
 }
 
 // A limit as the file holds it; a file of a machine with the other decimal separator
@@ -283,12 +272,11 @@ void TDokument::ClearFields()
 // The file's bytes as CR LF lines. Refuses, with a message naming the file, what cannot
 // be a template: a missing file, one too large to hold in memory sensibly, anything but
 // a plain text file.
-bool TDokument::ReadFileText(const std::string& path, std::string& text) const
+TResult TDokument::ReadFileText(const std::string& path, std::string& text) const
 {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        ShowError(FormatMsg(GetText("Basics", "FileNotFound"), {PathForDisplay(path)}));
-        return false;
+        return TResult::Failure(FormatMsg(GetText("Basics", "FileNotFound"), {PathForDisplay(path)}));
     }
     const std::string shown = PathForDisplay(path);
     const std::string notText = FormatMsg(
@@ -300,27 +288,22 @@ bool TDokument::ReadFileText(const std::string& path, std::string& text) const
     TFileBytes file = ReadFileBytes(path, kMaxTemplateBytes);
     switch (file.Failure) {
     case TReadFailure::None: break;
-    case TReadFailure::NotRegular: ShowError(notText); return false;
-    case TReadFailure::TooLarge: ShowError(tooLarge); return false;
+    case TReadFailure::NotRegular: return TResult::Failure(notText);
+    case TReadFailure::TooLarge: return TResult::Failure(tooLarge);
     case TReadFailure::Open:
     case TReadFailure::Read:
-        ShowError(FormatMsg(GetText("FMHaupt", "FileMsg"), {shown, std::strerror(file.Error)}));
-        return false;
+        return TResult::Failure(FormatMsg(GetText("FMHaupt", "FileMsg"), {shown, std::strerror(file.Error)}));
     }
     std::string& bytes = file.Bytes;
     bool crLfLines = true;
-    if (!ScanText(bytes, crLfLines)) {
-        ShowError(notText);
-        return false;
-    }
+    if (!ScanText(bytes, crLfLines))
+        return TResult::Failure(notText);
     // Files the program wrote are CR LF lines already; only others need converting.
     TDateiText decoded = DecodeFileText(crLfLines ? std::move(bytes) : ToCrLfLines(bytes));
-    if (!decoded) {
-        ShowError(NotATemplateText(shown, decoded.Error));
-        return false;
-    }
+    if (!decoded)
+        return TResult::Failure(NotATemplateText(shown, decoded.Error));
     text = std::move(decoded.Text);
-    return true;
+    return {};
 }
 
 // What a template or document-data file holds, read completely before the document
@@ -333,16 +316,17 @@ struct TDokument::TInhalt {
     TXElement* Recovery = nullptr;  // in Tree: what a recovery file adds
 };
 
-std::optional<TDokument::TInhalt> TDokument::ReadContentOf(const std::string& path) const
+std::optional<TDokument::TInhalt> TDokument::ReadContentOf(const std::string& path, TResult& outcome) const
 {
     std::string text;
-    if (!ReadFileText(path, text))
+    outcome = ReadFileText(path, text);
+    if (!outcome)
         return std::nullopt;
     try {
         TXParseResult parsed = TXParser::Read(text);
         std::string().swap(text);
         if (!parsed) {
-            ShowError(NotATemplateText(PathForDisplay(path), parsed.ErrorText));
+            outcome = TResult::Failure(NotATemplateText(PathForDisplay(path), parsed.ErrorText));
             return std::nullopt;
         }
         TInhalt content;
@@ -358,7 +342,7 @@ std::optional<TDokument::TInhalt> TDokument::ReadContentOf(const std::string& pa
         }
         return content;
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        outcome = TResult::Failure(e.what());
         return std::nullopt;
     }
 }
@@ -383,13 +367,13 @@ void TDokument::TakeOver(TInhalt& content, const std::string& path)
     });
 }
 
-bool TDokument::LoadFile(const std::string& path)
+TResult TDokument::LoadFile(const std::string& path)
 {
-    std::optional<TInhalt> content = ReadContentOf(path);
-    if (!content)
-        return false;
-    TakeOver(*content, path);
-    return true;
+    TResult outcome;
+    std::optional<TInhalt> content = ReadContentOf(path, outcome);
+    if (content)
+        TakeOver(*content, path);
+    return outcome;
 }
 
 // ---- The "Field" element -----------------------------------------------------------
@@ -536,19 +520,17 @@ void TDokument::CreateDefaultFolder(const std::string& folder) const
     // there: the first "Save" after opening a template must not fail for want of them,
     // and the save dialog must not open somewhere else for want of its folder.
     if (folder.empty() ||
-        (folder != FolderSetting("VerzeichnisDokumente") && folder != FolderSetting("VerzeichnisVorlagen")))
+        (folder != FolderSetting(TFolder::DocumentData) && folder != FolderSetting(TFolder::Templates)))
         return;
     std::error_code ignored;  // a folder that cannot be made shows as the write's error
     std::filesystem::create_directories(folder, ignored);
 }
 
-bool TDokument::WriteDocument()
+TResult TDokument::WriteDocument()
 {
     const std::string problem = CheckStorable();
-    if (!problem.empty()) {
-        ShowError(problem);
-        return false;
-    }
+    if (!problem.empty())
+        return TResult::Failure(problem);
     std::string folder;
     FolderOf(fileName_, "", folder);
     CreateDefaultFolder(folder);
@@ -558,14 +540,12 @@ bool TDokument::WriteDocument()
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (!error.empty()) {
-        ShowError(PathForDisplay(error));  // the file routines name the file in its own bytes
-        return false;
-    }
+    if (!error.empty())
+        return TResult::Failure(PathForDisplay(error));  // the file routines name the file in its own bytes
     savedTo_ = fileName_;
     SetChanged(false);
     Notify([this](TDokumentBeobachter& o) { o.Saved(fileName_); });
-    return true;
+    return {};
 }
 
 bool TDokument::MayReplace(const std::string& path) const
@@ -573,12 +553,12 @@ bool TDokument::MayReplace(const std::string& path) const
     return SameFile(path, loadedFrom_) || SameFile(path, savedTo_) || SameFile(path, chosenTarget_);
 }
 
-TSaveResult TDokument::Save()
+TResult TDokument::Save()
 {
     return SaveFile(fileName_.empty(), false);
 }
 
-TSaveResult TDokument::SaveFile(bool askName, bool asTemplate)
+TResult TDokument::SaveFile(bool askName, bool asTemplate)
 {
     if (fileName_.empty())
         SetProvisionalFileName(kUnnamedFile);  // stays even when the dialog is cancelled
@@ -587,18 +567,17 @@ TSaveResult TDokument::SaveFile(bool askName, bool asTemplate)
     // from nor was saved to holds somebody else's answers: both go through the dialog.
     const bool foreign = !MayReplace(fileName_) && IsFile(fileName_);
     if (askName || !nameChosen_ || BaseName(fileName_) == newName_ || foreign) {
-        if (!saveDialog_) {
-            ShowError(TextOrFallback("Basics", "NoDialogMsg", "No dialog is available for this command."));
-            return TSaveResult::Cancelled;
-        }
+        if (!saveDialog_)
+            return TResult::Failure(
+                TextOrFallback("Basics", "NoDialogMsg", "No dialog is available for this command."));
         const TSpeicherAnfrage request = SaveRequest(asTemplate);
         CreateDefaultFolder(request.InitialDir);
         std::string chosen;
         if (!saveDialog_->Execute(request, chosen) || chosen.empty())
-            return TSaveResult::Cancelled;
+            return TResult::Cancelled();
         SetFileName(chosen);
     }
-    return WriteDocument() ? TSaveResult::Saved : TSaveResult::Failed;
+    return WriteDocument();
 }
 
 TSpeicherAnfrage TDokument::SaveRequest(bool asTemplate) const
@@ -608,7 +587,7 @@ TSpeicherAnfrage TDokument::SaveRequest(bool asTemplate) const
     request.Filter = GetText("FMHaupt", "SaveFilter");
     const std::string base = !nameChosen_ && !proposedName_.empty() ? proposedName_ : BaseName(fileName_);
     if (asTemplate) {
-        const std::string templates = FolderSetting("VerzeichnisVorlagen");
+        const std::string templates = FolderSetting(TFolder::Templates);
         // A document-data file's folder is no place for a template.
         if (ExtensionOf(fileName_) == ".DXL")
             request.InitialDir = templates;
@@ -618,7 +597,7 @@ TSpeicherAnfrage TDokument::SaveRequest(bool asTemplate) const
         request.FileName = base + ".TXL";
         request.FilterIndex = 2;
     } else {
-        FolderOf(fileName_, FolderSetting("VerzeichnisDokumente"), request.InitialDir);
+        FolderOf(fileName_, FolderSetting(TFolder::DocumentData), request.InitialDir);
         request.DefaultExt = "DXL";
         request.FileName = base + ".DXL";
         request.FilterIndex = 1;
@@ -647,11 +626,12 @@ std::string TDokument::RecoveryText(bool templateEditing) const
     return EncodeFileText(tree->Serialize("\t", true));
 }
 
-bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
+TResult TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
 {
-    std::optional<TInhalt> content = ReadContentOf(path);
+    TResult outcome;
+    std::optional<TInhalt> content = ReadContentOf(path, outcome);
     if (!content)
-        return false;
+        return outcome;
     std::string fileName;
     std::string nameChosen;
     std::string loadedFrom;
@@ -674,7 +654,7 @@ bool TDokument::LoadRecovery(const std::string& path, bool& templateEditing)
     proposedName_ = FileNameFromText(proposedName);
     templateEditing = editing == "Ja";
     SetChanged(true);
-    return true;
+    return {};
 }
 
 std::string TDokument::RecoveryName(const std::string& path)
@@ -698,26 +678,5 @@ std::string TDokument::DocumentDataName(const std::string& name) const
     std::string base = BaseName(name);
     if (base.empty())
         base = newName_;
-    return FolderSetting("VerzeichnisDokumente") + base + ".DXL";
-}
-
-std::string TDokument::DefaultFolder(const std::string& key) const
-{
-    if (key == "VerzeichnisVorlagen")
-        return DocumentFolder() + GetText("Directories", "TemplateDirName");
-    if (key == "VerzeichnisDokumente")
-        return DocumentFolder() + GetText("Directories", "DocDirName");
-    if (key == "VerzeichnisWord" && wordFolderSource_)
-        return wordFolderSource_();
-    return {};
-}
-
-std::string TDokument::FolderSetting(const std::string& key) const
-{
-    std::string folder = Konf() ? FileNameFromText(Konf()->GetDefault(key)) : std::string();
-    if (IsBlankText(folder))
-        folder = DefaultFolder(key);
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
+    return FolderSetting(TFolder::DocumentData) + base + ".DXL";
 }

@@ -3,8 +3,9 @@
 // file (they share one XML format; only the save dialog's settings differ).
 //
 // The main window owns one TDokument, lists its rows (question and answer per field)
-// and learns of every change through a TDokumentBeobachter. Messages go through MsgDlg;
-// the save dialog is reached through TSpeicherDialog, so nothing here needs Qt.
+// and learns of every change through a TDokumentBeobachter. A load or save that fails
+// returns why as a TResult for the command to show; the save dialog is reached through
+// TSpeicherDialog, so nothing here needs Qt.
 //
 // Saving replaces the file atomically (temporary file in the same folder, flushed to
 // disk, renamed over the old one): a failed save leaves the previous file as it was.
@@ -21,11 +22,10 @@
 #include "core/UTAObjs.h"
 #include "config/UMeldung.h"
 #include "env/UDateien.h"
+#include "env/UResult.h"
 
 class TXBaum;
 class TXElement;
-
-enum class TSaveResult { Saved, Cancelled, Failed };
 
 // Files larger than this are not templates; they are refused before being read.
 inline constexpr std::uint64_t kMaxTemplateBytes = kMaxTextFileBytes;
@@ -84,8 +84,6 @@ public:
     // ---- Collaborators (not owned; none is fine) -------------------------------------
     void SetBeobachter(TDokumentBeobachter* observer) { observer_ = observer; }
     void SetSpeicherDialog(TSpeicherDialog* dialog) { saveDialog_ = dialog; }
-    // The word processor's own template folder, the default of "VerzeichnisWord".
-    void SetWordFolderSource(std::function<std::string()> source) { wordFolderSource_ = std::move(source); }
 
     // ---- State -------------------------------------------------------------------------
     const std::string& Title() const { return title_; }
@@ -138,16 +136,17 @@ public:
     void ClearFields();
 
     // ---- Files -------------------------------------------------------------------------
-    // Replaces the rows, title, WordTemplate, FileName and Changed by the file's content;
-    // reports failures itself. The file is read and parsed completely first: after a
-    // failure the document is exactly as it was. True on success.
-    bool LoadFile(const std::string& path);
+    // Replaces the rows, title, WordTemplate, FileName and Changed by the file's content.
+    // The file is read and parsed completely first: after a failure the document is
+    // exactly as it was, and the result says why (naming the file).
+    TResult LoadFile(const std::string& path);
     // SaveFile with a dialog when there is no FileName yet.
-    TSaveResult Save();
+    TResult Save();
     // Writes FileName without asking only when it is the file the rows came from or were
     // last saved to, or no file yet: any other existing file is asked about in the
     // dialog, which then proposes a free numbered name. Observers learn of every save.
-    TSaveResult SaveFile(bool askName, bool asTemplate);
+    // Cancelled when the user cancels the dialog.
+    TResult SaveFile(bool askName, bool asTemplate);
     // The request SaveFile opens the dialog with for the current FileName.
     TSpeicherAnfrage SaveRequest(bool asTemplate) const;
     // Whether a save may replace the file without asking: it is the one the rows were
@@ -159,8 +158,8 @@ public:
     // answers belong to and whether a template was being edited.
     std::string RecoveryText(bool templateEditing) const;
     // Takes over a file written from RecoveryText; Changed is true afterwards, since
-    // the answers were never saved. Failures are shown, the document stays as it was.
-    bool LoadRecovery(const std::string& path, bool& templateEditing);
+    // the answers were never saved. After a failure the document stays as it was.
+    TResult LoadRecovery(const std::string& path, bool& templateEditing);
     // How a recovery file is named to the user: its title and the file its answers
     // belong to.
     static std::string RecoveryName(const std::string& path);
@@ -170,10 +169,6 @@ public:
     std::string FileText() const;
     // The document-data folder + BaseName(name) + ".DXL" (NewName for an empty base name).
     std::string DocumentDataName(const std::string& name) const;
-    // The configured folder of the key or its built-in default; ends with "/" unless empty.
-    std::string FolderSetting(const std::string& key) const;
-    // The built-in folder of the key, used while none is configured (empty when unknown).
-    std::string DefaultFolder(const std::string& key) const;
 
     // ---- The "Field" element -----------------------------------------------------------
     static std::unique_ptr<TXBaum> FieldToTree(const TTAFeld& field);
@@ -191,11 +186,11 @@ private:
     struct TInhalt;
 
     void Notify(const std::function<void(TDokumentBeobachter&)>& call) const;
-    bool ReadFileText(const std::string& path, std::string& text) const;
-    // The file's content, or nothing after a message that says why.
-    std::optional<TInhalt> ReadContentOf(const std::string& path) const;
+    TResult ReadFileText(const std::string& path, std::string& text) const;
+    // The file's content, or nothing with outcome saying why.
+    std::optional<TInhalt> ReadContentOf(const std::string& path, TResult& outcome) const;
     void TakeOver(TInhalt& content, const std::string& path);
-    bool WriteDocument();
+    TResult WriteDocument();
     // Makes the folder when it is one of the built-in default folders.
     void CreateDefaultFolder(const std::string& folder) const;
 
@@ -213,5 +208,4 @@ private:
 
     TDokumentBeobachter* observer_ = nullptr;
     TSpeicherDialog* saveDialog_ = nullptr;
-    std::function<std::string()> wordFolderSource_;
 };

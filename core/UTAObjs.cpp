@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -53,10 +54,11 @@ double TimeOfDay(double value)
     return time;
 }
 
-void ShowNoDialog()
+// Editing without field dialogs installed is a fault of the program, not of the user's
+// data: it travels as an exception to the command, which shows it.
+[[noreturn]] void ThrowNoDialog()
 {
-    MsgDlg(TextOrFallback("Basics", "NoDialogMsg", "No dialog is available for this command."), TMsgKind::Error,
-           TMsgButtons{TMsgButton::OK});
+    throw std::logic_error(TextOrFallback("Basics", "NoDialogMsg", "No dialog is available for this command."));
 }
 
 bool IsSeparatorChar(char c)
@@ -218,16 +220,14 @@ bool TTAFeld::EditAnswer(TScreenPoint position, int width, const std::string& he
 {
     if (TFeldDialoge* dialogs = FeldDialoge())
         return dialogs->EditAnswer(*this, position, width, helpFolder);
-    ShowNoDialog();
-    return false;
+    ThrowNoDialog();
 }
 
 bool TTAFeld::EditDefinition(TScreenPoint position, int width, const std::string& helpFolder)
 {
     if (TFeldDialoge* dialogs = FeldDialoge())
         return dialogs->EditDefinition(*this, position, width, helpFolder);
-    ShowNoDialog();
-    return false;
+    ThrowNoDialog();
 }
 
 std::unique_ptr<TTAFeld> TTAFeld::Clone() const

@@ -100,8 +100,8 @@ public:
     // A date (time) as answer text: by Format, else the short date (long time) format.
     virtual std::string DateText(double value) const;
     virtual std::string TimeText(double value) const;
-    // Delegate to the installed TFeldDialoge; without one they show an error message
-    // and return false.
+    // Delegate to the installed TFeldDialoge; without one (a program that installs none)
+    // they throw std::logic_error.
     virtual bool EditAnswer(TScreenPoint position, int width, const std::string& helpFolder = {});
     virtual bool EditDefinition(TScreenPoint position, int width, const std::string& helpFolder = {});
     virtual std::unique_ptr<TTAFeld> Clone() const;

@@ -128,7 +128,7 @@ bool PictureSaveInsteadOfReplace(TFMHaupt& window, const QString& file)
 {
     TDokument& document = window.Dokument();
     const std::string templateFile = document.LoadedFrom();
-    if (document.RowCount() == 0 || document.Save() != TSaveResult::Saved || !window.OpenFile(templateFile))
+    if (document.RowCount() == 0 || !document.Save() || !window.OpenFile(templateFile))
         return false;
     document.FieldEdited(0);
     const bool saved = PictureDialogOf(window, "ACDateiSpeichern", file);

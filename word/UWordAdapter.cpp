@@ -23,7 +23,7 @@ std::string MissingBookmarkError(const std::string& name)
     return WordText("MissingBookmarkMsg", "The bookmark \"%s\" does not exist.", {name});
 }
 
-std::string OpenWithDesktop(const std::string& path)
+TResult OpenWithDesktop(const std::string& path)
 {
     // The shell starts xdg-open in the background and ends at once: the program neither
     // waits for the word processor nor leaves an unreaped child behind.
@@ -34,15 +34,16 @@ std::string OpenWithDesktop(const std::string& path)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ);
     if (spawned != 0)
-        return WordText("DesktopFailedMsg", "The desktop's program cannot be started: %s.", {std::strerror(spawned)});
+        return TResult::Failure(
+            WordText("DesktopFailedMsg", "The desktop's program cannot be started: %s.", {std::strerror(spawned)}));
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return {};  // reaped elsewhere; the start itself succeeded
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return WordText("NoXdgOpenMsg", "xdg-open is not installed (package xdg-utils).");
+        return TResult::Failure(WordText("NoXdgOpenMsg", "xdg-open is not installed (package xdg-utils)."));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return WordText("DesktopEndedMsg", "The desktop's program cannot be started.");
+        return TResult::Failure(WordText("DesktopEndedMsg", "The desktop's program cannot be started."));
     return {};
 }
 

@@ -4,8 +4,8 @@
 // behind one interface so that the back end can be chosen.
 //
 // Texts (bookmark names, answers, error texts) are UTF-8 like the rest of the core;
-// file paths are passed through as the file system's bytes. Every
-// operation that can fail returns an error text, empty on success.
+// file paths are passed through as the file system's bytes. Every operation that can
+// fail returns a TResult whose text names the cause; the command shows it.
 #pragma once
 
 #include <functional>
@@ -13,16 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "env/UResult.h"
+
 enum class TWordBackend {
     Embedded,     // reads and writes the template files itself; needs no office suite
     LibreOffice,  // drives an installed LibreOffice (optional at build time)
 };
 
-// Opens a written file with the desktop's associated program; returns an error text.
-using TFileOpener = std::function<std::string(const std::string& path)>;
+// Opens a written file with the desktop's associated program.
+using TFileOpener = std::function<TResult(const std::string& path)>;
 
 // The default opener: starts "xdg-open PATH" detached and returns at once.
-[[nodiscard]] std::string OpenWithDesktop(const std::string& path);
+TResult OpenWithDesktop(const std::string& path);
 
 // The template extensions looked for, in the order a name without extension is resolved.
 inline const std::vector<std::string>& WordTemplateExtensions()
@@ -56,13 +58,13 @@ public:
 
     // Replaces the content of the bookmark with text and keeps the bookmark around the
     // new text. A vertical tab (code 11) is a manual line break.
-    [[nodiscard]] virtual std::string FillBookmark(const std::string& name, const std::string& text) = 0;
+    virtual TResult FillBookmark(const std::string& name, const std::string& text) = 0;
     // What the log should say beyond errors since the last call (a bookmark name used
     // twice, of which only the first was filled); each note is handed out once.
     virtual std::vector<std::string> TakeNotices() { return {}; }
     // Gives cross-references to filled bookmarks their new text and has the word
     // processor update the other fields when the document is opened.
-    [[nodiscard]] virtual std::string UpdateFields() = 0;
+    virtual TResult UpdateFields() = 0;
     // The names of the bookmarks, in reading order, each once, as UTF-8 (the word
     // processor's own hidden ones, beginning with "_", included).
     virtual std::vector<std::string> BookmarkNames() const = 0;
@@ -76,10 +78,9 @@ public:
     // Leaves the document with the user: written into folder as baseName + Extension()
     // (an existing file is never replaced: " (2)", " (3)" ... are appended) and opened
     // with the desktop's program. writtenFile receives the file written.
-    [[nodiscard]] virtual std::string ShowDocument(const std::string& folder, const std::string& baseName,
-                                                   std::string& writtenFile) = 0;
+    virtual TResult ShowDocument(const std::string& folder, const std::string& baseName, std::string& writtenFile) = 0;
     // Writes the document to path; an existing file is replaced only when overwrite.
-    [[nodiscard]] virtual std::string SaveAs(const std::string& path, bool overwrite) = 0;
+    virtual TResult SaveAs(const std::string& path, bool overwrite) = 0;
     // Discards the document without saving; later calls fail.
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
@@ -106,7 +107,7 @@ public:
 
     virtual TWordBackend Kind() const = 0;
     // Attaches to a running word processor or starts one; attached tells which.
-    [[nodiscard]] virtual std::string Connect(bool& attached) = 0;
+    virtual TResult Connect(bool& attached) = 0;
     virtual bool Visible() const = 0;
     virtual void Show() = 0;
     // A new document from the template file (with extension; without one, the

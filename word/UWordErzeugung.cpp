@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "config/UKonfig.h"
+#include "config/UFolders.h"
 #include "config/UMeldung.h"
 #include "config/USprache.h"
 #include "core/UDokument.h"
@@ -15,8 +15,6 @@
 #include "env/VControl.h"
 
 namespace {
-
-constexpr const char* kUserTemplateKey = "VerzeichnisWordBenutzer";
 
 // A word processor a query started is quit again; one that was running is left as it was.
 void QuitIfStarted(TWordApp* app, bool attached)
@@ -75,7 +73,6 @@ class TWordSitzung::TBusyScope {
 public:
     explicit TBusyScope(TWordSitzung& sitzung) : sitzung_(sitzung)
     {
-        ++sitzung_.busyDepth_;
         if (sitzung_.busy_)
             sitzung_.busy_(true);
     }
@@ -83,7 +80,6 @@ public:
     TBusyScope& operator=(const TBusyScope&) = delete;
     ~TBusyScope()
     {
-        --sitzung_.busyDepth_;
         if (sitzung_.busy_)
             sitzung_.busy_(false);
     }
@@ -92,26 +88,9 @@ private:
     TWordSitzung& sitzung_;
 };
 
-TWordSitzung::TWordSitzung(TDokument& dokument) : dokument_(dokument)
-{
-    dokument_.SetWordFolderSource([this] { return WordUserTemplateFolder(); });
-}
+TWordSitzung::TWordSitzung(TDokument& dokument) : dokument_(dokument) {}
 
-TWordSitzung::~TWordSitzung()
-{
-    dokument_.SetWordFolderSource({});
-}
-
-// A message is no wait: the normal cursor is back while the user reads it.
-void TWordSitzung::ShowError(const std::string& text)
-{
-    const int depth = busyDepth_;
-    for (int i = 0; i < depth && busy_; ++i)
-        busy_(false);
-    MsgDlg(text, TMsgKind::Error, {TMsgButton::OK});
-    for (int i = 0; i < depth && busy_; ++i)
-        busy_(true);
-}
+TWordSitzung::~TWordSitzung() = default;
 
 void TWordSitzung::Log(const std::string& line) const
 {
@@ -133,50 +112,53 @@ TErzeugung TWordSitzung::GenerateDocument()
 {
     TErzeugung result;
     TBusyScope busy(*this);
-    if (!CheckWordTemplate())
+    if (const TResult found = CheckWordTemplate(); !found) {
+        result.Errors.push_back(found.Text());
         return result;
+    }
     // A tool takes the document over instead of the user: nothing is shown then.
     const bool show = !delivery_;
     bool attached = false;
     std::string error;
     std::unique_ptr<TWordApp> app = ConnectWord(show, attached, error);
     if (!app) {
-        ShowError(error);
+        result.Errors.push_back(error);
         return result;
     }
     // The last generation's document goes before the application it belongs to.
     wordDoc_.reset();
     wordApp_ = std::move(app);
-    wordDoc_ = AddDocument(*wordApp_, resolvedTemplate_, show);
+    wordDoc_ = AddDocument(*wordApp_, resolvedTemplate_, show, error);
     // Without a document every bookmark would fail alike: the one message says it all.
-    if (!wordDoc_)
+    if (!wordDoc_) {
+        result.Errors.push_back(error);
         return result;
-    result.FailedFields = FillBookmarks();
-    error = wordDoc_->UpdateFields();
-    if (!error.empty()) {
-        result.UpdateFailed = true;
-        ShowError(error);
     }
-    error = DeliverDocument(result.WrittenFile);
+    result.FailedFields = FillBookmarks();
+    if (const TResult updated = wordDoc_->UpdateFields(); !updated) {
+        result.UpdateFailed = true;
+        result.Errors.push_back(updated.Text());
+    }
+    const TResult delivered = DeliverDocument(result.WrittenFile);
     // A delivery reports what it wrote itself.
     if (!result.WrittenFile.empty() && !delivery_)
         Log(FormatMsg(TextOrFallback("FMHaupt", "DocumentWrittenMsg", "The document was saved as \"%s\"."),
                       {PathForDisplay(result.WrittenFile)}));
-    if (!error.empty()) {
-        ShowError(error);
+    if (!delivered) {
+        result.Errors.push_back(delivered.Text());
         return result;
     }
     result.Generated = true;
     return result;
 }
 
-std::string TWordSitzung::DeliverDocument(std::string& writtenFile)
+TResult TWordSitzung::DeliverDocument(std::string& writtenFile)
 {
     writtenFile.clear();
     if (delivery_)
         return delivery_(*wordDoc_, writtenFile);
     // The finished document goes beside the document data it was made from.
-    const std::string folder = dokument_.FolderSetting("VerzeichnisDokumente");
+    const std::string folder = FolderSetting(TFolder::DocumentData);
     std::error_code ignored;  // a folder that cannot be made shows as the write's error
     if (!folder.empty())
         std::filesystem::create_directories(folder, ignored);
@@ -205,7 +187,7 @@ std::string TWordSitzung::FindTemplate(const std::string& base, std::string& err
     return choice.File;
 }
 
-bool TWordSitzung::CheckWordTemplate()
+TResult TWordSitzung::CheckWordTemplate()
 {
     resolvedTemplate_.clear();
     const std::string name = dokument_.WordTemplate();
@@ -219,8 +201,7 @@ bool TWordSitzung::CheckWordTemplate()
         if (!folder.empty())
             found = FindTemplate(TemplateOnDisk(folder, name), unusable);
         if (found.empty()) {
-            if (Konf())
-                Konf()->SetDefault(kUserTemplateKey, "");
+            SetCachedWordUserFolder("");
             folder = WordUserTemplateFolder();
             // Without a folder a bare name would be looked up in the working folder.
             if (!folder.empty())
@@ -243,11 +224,10 @@ bool TWordSitzung::CheckWordTemplate()
             message += " " +
                 FormatMsg(TextOrFallback("FMHaupt", "ChangeWordTemplateHint", "Choose the Word template with \"%s\"."),
                           {changeTemplateCommand_});
-        ShowError(unusable.empty() ? message : unusable);
-        return false;
+        return TResult::Failure(unusable.empty() ? message : unusable);
     }
     resolvedTemplate_ = found;
-    return true;
+    return {};
 }
 
 std::unique_ptr<TWordApp> TWordSitzung::ConnectWord(bool showIt, bool& attached, std::string& error)
@@ -259,9 +239,10 @@ std::unique_ptr<TWordApp> TWordSitzung::ConnectWord(bool showIt, bool& attached,
             error = WordText("NoWordProcessorMsg", "The word processor cannot be started.");
         return nullptr;
     }
-    error = app->Connect(attached);
-    if (!error.empty())
+    if (const TResult connected = app->Connect(attached); !connected) {
+        error = connected.Text();
         return nullptr;
+    }
     // A word processor the user already runs keeps its visibility unless it is hidden.
     const bool wasVisible = attached && app->Visible();
     if (showIt && !wasVisible)
@@ -269,9 +250,10 @@ std::unique_ptr<TWordApp> TWordSitzung::ConnectWord(bool showIt, bool& attached,
     return app;
 }
 
-std::unique_ptr<TWordDoc> TWordSitzung::AddDocument(TWordApp& app, const std::string& templateName, bool visible)
+std::unique_ptr<TWordDoc> TWordSitzung::AddDocument(TWordApp& app, const std::string& templateName, bool visible,
+                                                    std::string& error)
 {
-    std::string error;
+    error.clear();
     std::unique_ptr<TWordDoc> doc;
     try {
         doc = app.AddDocument(templateName, visible, error);
@@ -279,19 +261,16 @@ std::unique_ptr<TWordDoc> TWordSitzung::AddDocument(TWordApp& app, const std::st
         doc.reset();
         error = failure.what();
     }
-    if (!doc) {
-        if (error.empty())
-            error = WordText("NotCreatedMsg", "The document cannot be created from \"%s\".",
-                             {PathForDisplay(templateName)});
-        ShowError(error);
-    }
+    if (!doc && error.empty())
+        error =
+            WordText("NotCreatedMsg", "The document cannot be created from \"%s\".", {PathForDisplay(templateName)});
     return doc;
 }
 
-std::string TWordSitzung::FillBookmark(const std::string& name, const std::string& value, int type)
+TResult TWordSitzung::FillBookmark(const std::string& name, const std::string& value, int type)
 {
     if (!wordDoc_)
-        return WordText("NoDocumentMsg", "No document is open.");
+        return TResult::Failure(WordText("NoDocumentMsg", "No document is open."));
     return wordDoc_->FillBookmark(name, type == ftMemo ? LineBreaksToVT(value) : value);
 }
 
@@ -303,14 +282,14 @@ int TWordSitzung::FillBookmarks()
         if (!field)
             continue;
         try {
-            const std::string error = FillBookmark(field->ID, field->Answer, field->Type);
-            if (!error.empty()) {
+            const TResult filled = FillBookmark(field->ID, field->Answer, field->Type);
+            if (!filled) {
                 ++failed;
                 Log(ErrorMarker() + field->ID + "," + field->Question + "," + field->Answer);
                 // A missing bookmark is the user's to mend; any other cause is the engine's to tell.
-                Log(error == MissingBookmarkError(field->ID)
+                Log(filled.Text() == MissingBookmarkError(field->ID)
                         ? FormatMsg(GetText("FMHaupt", "TextmarkeMsg"), {field->ID})
-                        : error);
+                        : filled.Text());
             }
             for (const std::string& notice : wordDoc_->TakeNotices())
                 Log(notice);
@@ -327,7 +306,7 @@ int TWordSitzung::FillBookmarks()
 
 std::string TWordSitzung::WordUserTemplateFolder()
 {
-    std::string folder = Konf() ? FileNameFromText(Konf()->GetDefault(kUserTemplateKey)) : std::string();
+    std::string folder = CachedWordUserFolder();
     if (!folder.empty())
         return folder;
     TBusyScope busy(*this);
@@ -341,14 +320,19 @@ std::string TWordSitzung::WordUserTemplateFolder()
         // An unknown folder stays empty: "/" would send bare names to the root folder.
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
-        if (Konf() && !folder.empty())
-            Konf()->SetDefault(kUserTemplateKey, FileNameAsText(folder));
+        if (!folder.empty())
+            SetCachedWordUserFolder(folder);
         if (!attached)
             app->Quit();
     } catch (const std::exception&) {
         // The folder stays as far as it got; the caller copes with an empty one.
     }
     return folder;
+}
+
+std::string TWordSitzung::WordTemplateFolder()
+{
+    return FolderSetting(TFolder::WordTemplates, [this] { return WordUserTemplateFolder(); });
 }
 
 std::vector<std::string> TWordSitzung::ListWordTemplates(std::string& folder)
@@ -361,7 +345,7 @@ std::vector<std::string> TWordSitzung::ListWordTemplates(std::string& folder)
         std::string error;
         // The files are listed even when the word processor cannot be reached.
         app = ConnectWord(false, attached, error);
-        folder = dokument_.FolderSetting("VerzeichnisWord");
+        folder = WordTemplateFolder();
         if (folder.empty())
             return names;
         std::set<std::string> seen;
@@ -445,18 +429,16 @@ TWordSitzung::TBookmarkListe TWordSitzung::ListBookmarks(const std::string& temp
     std::unique_ptr<TWordApp> app;
     try {
         app = ConnectWord(false, attached, error);
-        if (!app) {
-            ShowError(error);
-            return names;
-        }
-        if (std::unique_ptr<TWordDoc> doc = AddDocument(*app, file, false)) {
+        std::unique_ptr<TWordDoc> doc = app ? AddDocument(*app, file, false, error) : nullptr;
+        if (doc) {
             names.Names = doc->Bookmarks();
             names.Controls = doc->ContentControls();
-            names.Ok = true;
             doc->Close();
+        } else {
+            names.Outcome = TResult::Failure(error);
         }
     } catch (const std::exception& failure) {
-        ShowError(failure.what());
+        names.Outcome = TResult::Failure(failure.what());
     }
     QuitIfStarted(app.get(), attached);
     return names;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "env/UResult.h"
 #include "word/UWordBackend.h"
-#include "config/UMeldung.h"
 
 class TDokument;
 class TTAFeld;
@@ -26,8 +26,11 @@ class TTAFeld;
 struct TErzeugung {
     bool Generated = false;     // a document was made and handed over (written, shown)
     int FailedFields = 0;       // rows whose bookmark could not be filled (each logged)
-    bool UpdateFailed = false;  // the field update failed (shown)
+    bool UpdateFailed = false;  // the field update failed (one of Errors)
     std::string WrittenFile;    // the file written, when the back end wrote one
+    // What the user is to be told, in order: why no document was made, the field update's
+    // failure, why the finished document could not be handed over. The command shows them.
+    std::vector<std::string> Errors;
 
     // Made, handed over and filled without a single failure.
     bool Complete() const { return Generated && FailedFields == 0 && !UpdateFailed; }
@@ -36,17 +39,15 @@ struct TErzeugung {
 class TWordSitzung {
 public:
     using TLog = std::function<void(const std::string& line)>;
-    // Called with true before a wait and with false after it, always in pairs; a message
-    // shown during the wait ends it for as long as the user reads it.
+    // Called with true before a wait and with false after it, always in pairs.
     using TBusy = std::function<void(bool busy)>;
     // A new, not yet connected application object of the back end; null with error when
     // unavailable.
     using TAppFactory = std::function<std::unique_ptr<TWordApp>(TWordBackend backend, std::string& error)>;
     // Takes the filled document over instead of showing it (a tool saves it) and reports
-    // the file itself. Returns the error text; writtenFile names the file written.
-    using TAblieferung = std::function<std::string(TWordDoc& doc, std::string& writtenFile)>;
+    // the file itself; writtenFile names the file written.
+    using TAblieferung = std::function<TResult(TWordDoc& doc, std::string& writtenFile)>;
 
-    // Installs itself as the source of the default "VerzeichnisWord" of the document.
     explicit TWordSitzung(TDokument& dokument);
     TWordSitzung(const TWordSitzung&) = delete;
     TWordSitzung& operator=(const TWordSitzung&) = delete;
@@ -75,21 +76,22 @@ public:
     void SetChangeTemplateCommand(std::string command) { changeTemplateCommand_ = std::move(command); }
 
     // ---- The command and its steps -------------------------------------------------------
-    // "Dokument...", busy while it works: failures are shown (MsgDlg) or logged; the
-    // result tells what was made.
+    // "Dokument...", busy while it works: the result tells what was made and what the user
+    // is to be told; the failures of single bookmarks are logged.
     TErzeugung GenerateDocument();
     // Resolves the document's WordTemplate to an existing template file (ResolvedTemplate
-    // afterwards); shows "TemplateNotFoundMsg" and returns false when there is none.
-    bool CheckWordTemplate();
+    // afterwards); fails with "TemplateNotFoundMsg", or why the file found cannot be used.
+    TResult CheckWordTemplate();
     const std::string& ResolvedTemplate() const { return resolvedTemplate_; }
     // Attaches to a running word processor or starts one; made visible when showIt and it
     // was not. Null with error when it cannot be reached.
     std::unique_ptr<TWordApp> ConnectWord(bool showIt, bool& attached, std::string& error);
-    // A new document of app from the template; the error is shown and null returned on failure.
-    std::unique_ptr<TWordDoc> AddDocument(TWordApp& app, const std::string& templateName, bool visible);
-    // Fills one bookmark of WordDoc; the error text, empty on success. A "Memo" answer's
-    // line breaks become vertical tabs, the word processor's manual line breaks.
-    [[nodiscard]] std::string FillBookmark(const std::string& name, const std::string& value, int type);
+    // A new document of app from the template; null with error on failure.
+    std::unique_ptr<TWordDoc> AddDocument(TWordApp& app, const std::string& templateName, bool visible,
+                                          std::string& error);
+    // Fills one bookmark of WordDoc. A "Memo" answer's line breaks become vertical tabs,
+    // the word processor's manual line breaks.
+    TResult FillBookmark(const std::string& name, const std::string& value, int type);
     // FillBookmark for every row in order; each failure is logged and the next row filled.
     // Returns the number of rows that failed.
     int FillBookmarks();
@@ -98,19 +100,21 @@ public:
     // Each connects on its own and leaves WordApp and WordDoc alone: the document of the
     // last generation stays with the application it came from. A word processor a query
     // started is quit again; one that was running is left as it was.
-    // The word processor's user-template folder, ending with "/"; cached in
-    // "VerzeichnisWordBenutzer". Empty when it cannot be learnt.
+    // The word processor's user-template folder, ending with "/"; cached in the settings
+    // (CachedWordUserFolder). Empty when it cannot be learnt.
     std::string WordUserTemplateFolder();
-    // The names (without extension, each once) of the templates in the folder of
-    // "VerzeichnisWord", which folder receives; lock files ("~$") are left out.
+    // The folder set for word-processor templates, by default WordUserTemplateFolder().
+    std::string WordTemplateFolder();
+    // The names (without extension, each once) of the templates in WordTemplateFolder(),
+    // which folder receives; lock files ("~$") are left out.
     std::vector<std::string> ListWordTemplates(std::string& folder);
     // The visible bookmark names of a template (a path, with or without extension, or a
     // bare name looked up in the user-template folder), in reading order. A word
-    // processor that cannot start or read the template is an error message, and Ok false.
+    // processor that cannot start or read the template fails the Outcome.
     struct TBookmarkListe {
         std::vector<std::string> Names;
         std::vector<TInhaltssteuerelement> Controls;  // those of the names that are content controls
-        bool Ok = false;
+        TResult Outcome;
     };
     TBookmarkListe ListBookmarks(const std::string& templateName);
 
@@ -122,12 +126,11 @@ private:
     class TBusyScope;
 
     std::unique_ptr<TWordApp> MakeApp(std::string& error);
-    void ShowError(const std::string& text);
     // The template file of a name without extension, or of a given file with its own
     // (empty when there is none that can be used: then error may say why), choosing the
     // back end for it.
     std::string FindTemplate(const std::string& base, std::string& error, bool givenFile = false);
-    [[nodiscard]] std::string DeliverDocument(std::string& writtenFile);
+    TResult DeliverDocument(std::string& writtenFile);
     void Log(const std::string& line) const;
 
     TDokument& dokument_;
@@ -140,7 +143,6 @@ private:
     TAblieferung delivery_;
     std::string changeTemplateCommand_;
     std::string resolvedTemplate_;
-    int busyDepth_ = 0;  // busy scopes open now
     // The application before the document: a document never outlives its application.
     std::unique_ptr<TWordApp> wordApp_;
     std::unique_ptr<TWordDoc> wordDoc_;

@@ -35,7 +35,7 @@ std::vector<std::string> RecoveryFiles(const std::string& folder)
 
 class FHauptDateienTest : public FHauptTest {
 protected:
-    std::string DataFolder(TFMHaupt& window) { return window.Dokument().FolderSetting("VerzeichnisDokumente"); }
+    static std::string DataFolder() { return FolderSetting(TFolder::DocumentData); }
     std::string Log(TFMHaupt& window) { return window.findChild<QPlainTextEdit*>("ME")->toPlainText().toStdString(); }
     std::string RecoveryFolder() { return ordner_ / ".config/Tavix/Recovery/"; }
 };
@@ -44,7 +44,7 @@ TEST_F(FHauptDateienTest, FillingOneTemplateTwiceKeepsBothGuestsAnswers)
 {
     const std::string party = WriteTemplate("Party.TXL", {"Guest", "Drink"});
     auto window = Start({party});
-    const std::string first = DataFolder(*window) + "Party.DXL";
+    const std::string first = DataFolder() + "Party.DXL";
     window->EditSelected();
     Action(*window, "ACDateiSpeichern")->trigger();
     EXPECT_TRUE(saveDialog_.Requests.empty()) << "the first guest's answers have a file of their own name";
@@ -58,12 +58,12 @@ TEST_F(FHauptDateienTest, FillingOneTemplateTwiceKeepsBothGuestsAnswers)
     window->EditSelected();
     Action(*window, "ACDateiSpeichern")->trigger();  // the user cancels the dialog
     ASSERT_EQ(saveDialog_.Requests.size(), 1u) << "the first guest's file is not replaced unasked";
-    EXPECT_EQ(saveDialog_.Requests[0].InitialDir, DataFolder(*window));
+    EXPECT_EQ(saveDialog_.Requests[0].InitialDir, DataFolder());
     EXPECT_EQ(saveDialog_.Requests[0].FileName, "Party (2).DXL") << "a free name is proposed";
     EXPECT_TRUE(window->Dokument().Changed());
 
     // "Yes" to saving at closing asks in the same way.
-    const std::string second = DataFolder(*window) + "Party (2).DXL";
+    const std::string second = DataFolder() + "Party (2).DXL";
     saveDialog_.Answer = second;
     meldungen_.Antworten = {mrYes};
     window->show();
@@ -287,7 +287,7 @@ TEST_F(FHauptDateienTest, UnsavedAnswersSurviveAKilledProgram)
     EXPECT_EQ(Questions(*window), (std::vector<std::string>{"Guest?", "Drink?"}));
     EXPECT_EQ(List(*window)->topLevelItem(0)->text(1).toStdString(), "a Guest!");
     EXPECT_TRUE(window->Dokument().Changed());
-    const std::string data = DataFolder(*window) + "Party.DXL";
+    const std::string data = DataFolder() + "Party.DXL";
     EXPECT_EQ(window->Dokument().FileName(), data) << "the answers go where they belonged";
     EXPECT_FALSE(std::filesystem::exists(left)) << "the restored file is the window's own now";
 

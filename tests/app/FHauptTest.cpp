@@ -14,7 +14,7 @@ TEST_F(FHauptTest, StartWithOneParameterOpensItAndSavesAsDocumentData)
     EXPECT_EQ(Caption(*window), "Test template");
     EXPECT_EQ(window->SelectedRow(), 0);
     const std::string dataName = window->Dokument().FileName();
-    EXPECT_EQ(dataName, window->Dokument().FolderSetting("VerzeichnisDokumente") + "Offer.DXL");
+    EXPECT_EQ(dataName, FolderSetting(TFolder::DocumentData) + "Offer.DXL");
     EXPECT_TRUE(Action(*window, "ACDokument")->isEnabled());
     EXPECT_FALSE(Action(*window, "ACDateiSpeichern")->isEnabled()) << "nothing changed yet";
 
@@ -106,7 +106,7 @@ TEST_F(FHauptTest, OpenAsksBeforeDroppingChangesAndUsesTheDocumentFolder)
     EXPECT_EQ(openRequests_[0].InitialDir, ordner_ / "Documents/Tavix/")
         << "the document-data folder is made by the first save; the examples lie above it";
     EXPECT_EQ(Questions(*window), (std::vector<std::string>{"B?", "C?"}));
-    EXPECT_EQ(window->Dokument().FileName(), window->Dokument().FolderSetting("VerzeichnisDokumente") + "Second.DXL");
+    EXPECT_EQ(window->Dokument().FileName(), FolderSetting(TFolder::DocumentData) + "Second.DXL");
 
     // In template editing the opened file stays the file name.
     Action(*window, "ACVorlageBearbeiten")->trigger();
@@ -213,7 +213,7 @@ TEST_F(FHauptTest, F5OnEachExampleWritesItsDocumentBesideTheDataAndOpensIt)
             opened.push_back(path);
             const QCursor* cursor = QApplication::overrideCursor();
             busy = busy && cursor && cursor->shape() == Qt::WaitCursor;
-            return std::string();
+            return TResult();
         });
         QAction* f5 = Action(*window, "ACDokument");
         ASSERT_TRUE(f5->isEnabled());
@@ -221,7 +221,7 @@ TEST_F(FHauptTest, F5OnEachExampleWritesItsDocumentBesideTheDataAndOpensIt)
         f5->trigger();
         f5->trigger();
 
-        const std::string folder = window->Dokument().FolderSetting("VerzeichnisDokumente");
+        const std::string folder = FolderSetting(TFolder::DocumentData);
         const std::string base = std::filesystem::path(example).stem().string();
         ASSERT_EQ(opened, (std::vector<std::string>{folder + base + ".docx", folder + base + " (2).docx"}));
         for (const std::string& file : opened)
@@ -288,7 +288,7 @@ TEST_F(FHauptTest, AContentControlFormBecomesAQuestionnaireAndIsFilled)
     std::vector<std::string> opened;
     window->SetWordOpener([&](const std::string& path) {
         opened.push_back(path);
-        return std::string();
+        return TResult();
     });
     Action(*window, "ACVorlageBearbeiten")->trigger();  // template editing off: answering
     Action(*window, "ACDokument")->trigger();
@@ -319,7 +319,7 @@ TEST_F(FHauptTest, InputDuringTheGenerationIsDropped)
     window->SetWordOpener([&](const std::string&) {
         if (++opened == 1)
             click();
-        return std::string();
+        return TResult();
     });
 
     Action(*window, "ACDokument")->trigger();
@@ -342,7 +342,7 @@ TEST_F(FHauptTest, F5WithAMissingWordTemplateShowsTheDotFileAndWritesNothing)
     int opened = 0;
     window->SetWordOpener([&](const std::string&) {
         ++opened;
-        return std::string();
+        return TResult();
     });
 
     Action(*window, "ACDokument")->trigger();
@@ -522,7 +522,7 @@ TEST_F(FHauptTest, NewTemplateMakesOneFieldPerBookmark)
     Action(*window, "ACVorlageSpeichern")->trigger();  // cancelled
     ASSERT_EQ(saveDialog_.Requests.size(), 1u);
     EXPECT_EQ(saveDialog_.Requests[0].FileName, "Invoice.TXL");
-    EXPECT_EQ(saveDialog_.Requests[0].InitialDir, window->Dokument().FolderSetting("VerzeichnisVorlagen"));
+    EXPECT_EQ(saveDialog_.Requests[0].InitialDir, FolderSetting(TFolder::Templates));
     // "Yes" to saving at closing saves the new template as a template.
     meldungen_.Meldungen.clear();
     meldungen_.Antworten = {mrYes};
@@ -649,7 +649,7 @@ TEST_F(FHauptTest, FolderCommandsStoreTheChoiceOrTheDefault)
     };
     ASSERT_TRUE(choose("ACVorlagenVerzeichnis", "BTOk"));
     EXPECT_EQ(Konf()->GetDefault("VerzeichnisVorlagen"), ordner_ / "Chosen");
-    EXPECT_EQ(window->Dokument().FolderSetting("VerzeichnisVorlagen"), ordner_ / "Chosen/");
+    EXPECT_EQ(FolderSetting(TFolder::Templates), ordner_ / "Chosen/");
     ASSERT_TRUE(choose("ACVorlagenVerzeichnis", "BTAbbrechen"));
     EXPECT_EQ(Konf()->GetDefault("VerzeichnisVorlagen"), ordner_ / "Chosen");
     ASSERT_TRUE(choose("ACVorlagenVerzeichnis", "BTZusatz"));
@@ -775,7 +775,7 @@ TEST_F(FHauptTest, ADroppedTemplateOrDocumentDataOpens)
     EXPECT_FALSE(DropOnto(*window, {first, second})) << "one file at a time";
     ASSERT_TRUE(DropOnto(*window, {first}));
     EXPECT_EQ(Questions(*window), (std::vector<std::string>{"A?"}));
-    EXPECT_EQ(window->Dokument().FileName(), window->Dokument().FolderSetting("VerzeichnisDokumente") + "First.DXL");
+    EXPECT_EQ(window->Dokument().FileName(), FolderSetting(TFolder::DocumentData) + "First.DXL");
 
     window->EditSelected();
     meldungen_.Antworten = {mrCancel};
@@ -920,7 +920,7 @@ TEST_F(FHauptTest, ATemplateBuiltFromNothingFillsADocument)
     std::vector<std::string> opened;
     window->SetWordOpener([&](const std::string& path) {
         opened.push_back(path);
-        return std::string();
+        return TResult();
     });
     Action(*window, "ACDokument")->trigger();
     ASSERT_EQ(opened.size(), 1u) << window->findChild<QPlainTextEdit*>("ME")->toPlainText().toStdString();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/UFolders.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -299,7 +301,7 @@ TEST_F(DokumentTest, EverythingSurvivesASaveAndALoad)
     FillAllKinds();
     const std::string path = umgebung.Path("Angebot.DXL");
     doc.SetFileName(path);
-    ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+    ASSERT_EQ(doc.Save().Kind(), TResultKind::Ok);
     EXPECT_FALSE(doc.Changed());
     EXPECT_TRUE(dialog.requests.empty());
     const std::string bytes = ReadBytes(path);
@@ -328,7 +330,7 @@ TEST_F(DokumentTest, EverythingSurvivesASaveAndALoad)
     doc.Field(0)->VList = {"zwei  Leerzeichen", " vorn"};
     doc.Field(0)->Help = "\tEingerü"
                          "ckt";
-    ASSERT_EQ(doc.SaveFile(false, false), TSaveResult::Saved);
+    ASSERT_EQ(doc.SaveFile(false, false).Kind(), TResultKind::Ok);
     const std::string again = ReadBytes(path);
     EXPECT_EQ(again, ToCrLfLines(again));
     ASSERT_TRUE(loaded.LoadFile(path));
@@ -408,8 +410,8 @@ TEST_F(DokumentTest, FailedLoadsLeaveTheDocumentAsItWas)
     for (const auto& c : cases) {
         ASSERT_TRUE(doc.LoadFile(good));
         doc.SetChanged(true);
-        umgebung.Meldungen.Meldungen.clear();
-        EXPECT_FALSE(doc.LoadFile(c.Path)) << c.Path;
+        const TResult loaded = doc.LoadFile(c.Path);
+        EXPECT_TRUE(loaded.Failed()) << c.Path;
         // A save after the failed open must not write an empty list over the good file.
         ASSERT_EQ(doc.RowCount(), 1) << c.Path;
         EXPECT_EQ(doc.Field(0)->ID, "a");
@@ -417,10 +419,8 @@ TEST_F(DokumentTest, FailedLoadsLeaveTheDocumentAsItWas)
         EXPECT_TRUE(doc.Changed()) << c.Path;
         EXPECT_EQ(doc.Title(), "Alt");
         EXPECT_EQ(doc.WordTemplate(), "W");
-        ASSERT_EQ(Meldungen().size(), 1u) << c.Path;
-        EXPECT_EQ(Meldungen()[0].Kind, TMsgKind::Error);
-        EXPECT_EQ(Meldungen()[0].Buttons, TMsgButtons{TMsgButton::OK});
-        EXPECT_NE(Meldungen()[0].Text.find(c.Message), std::string::npos) << Meldungen()[0].Text;
+        EXPECT_NE(loaded.Text().find(c.Message), std::string::npos) << loaded.Text();
+        EXPECT_TRUE(Meldungen().empty()) << "the command shows the failure";
     }
 }
 
@@ -434,9 +434,9 @@ TEST_F(DokumentTest, FilesTooLargeForATemplateAreRefusedUnread)
         ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxTemplateBytes) + 1), 0);
         ::close(fd);
     }
-    EXPECT_FALSE(doc.LoadFile(path));
-    ASSERT_EQ(Meldungen().size(), 1u);
-    EXPECT_NE(Meldungen()[0].Text.find("\"" + path + "\" is larger than 256 MB"), std::string::npos);
+    const TResult loaded = doc.LoadFile(path);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.Text().find("\"" + path + "\" is larger than 256 MB"), std::string::npos) << loaded.Text();
     EXPECT_EQ(doc.RowCount(), 0);
 }
 
@@ -463,7 +463,7 @@ TEST_F(DokumentTest, SaveDialogSettings)
     for (const auto& c : cases) {
         doc.SetFileName(c.FileName);
         dialog.requests.clear();
-        EXPECT_EQ(doc.SaveFile(true, c.AsTemplate), TSaveResult::Cancelled);
+        EXPECT_EQ(doc.SaveFile(true, c.AsTemplate).Kind(), TResultKind::Cancelled);
         ASSERT_EQ(dialog.requests.size(), 1u);
         const TSpeicherAnfrage& r = dialog.requests[0];
         EXPECT_EQ(r.InitialDir, c.Folder) << c.FileName;
@@ -483,7 +483,7 @@ TEST_F(DokumentTest, WhenSavingAsksForAName)
     FillAllKinds();
     ASSERT_TRUE(doc.Changed());
     // No name yet: the dialog; cancelling saves nothing and keeps Changed.
-    EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Cancelled);
     EXPECT_EQ(dialog.requests.size(), 1u);
     EXPECT_TRUE(doc.Changed());
     // The placeholder "NEU" was never chosen: the next save asks again instead of writing
@@ -491,26 +491,26 @@ TEST_F(DokumentTest, WhenSavingAsksForAName)
     EXPECT_EQ(doc.FileName(), "NEU");
     const std::string cwd = fs::current_path().string();
     fs::current_path(umgebung.Ordner().Path());
-    EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Cancelled);
     fs::current_path(cwd);
     EXPECT_EQ(dialog.requests.size(), 2u);
     EXPECT_FALSE(fs::exists(umgebung.Path("NEU")));
     // So does a proposed name of the language's new name once the language changed.
     doc.SetProvisionalFileName("New.TXL");
-    EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Cancelled);
     EXPECT_EQ(dialog.requests.size(), 3u);
     EXPECT_EQ(dialog.requests.back().FileName, "New.DXL");
     dialog.requests.resize(1);
     // A file named like the language's new name is not yet really named: dialog.
     doc.SetFileName(umgebung.Path("Neu.DXL"));
     dialog.answer = umgebung.Path("Gewaehlt.DXL");
-    EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Ok);
     EXPECT_EQ(dialog.requests.size(), 2u);
     EXPECT_EQ(doc.FileName(), dialog.answer);
     EXPECT_TRUE(fs::exists(dialog.answer));
     // Asked for explicitly, the dialog comes whatever the name.
     dialog.answer = umgebung.Path("Vorlage.TXL");
-    EXPECT_EQ(doc.SaveFile(true, true), TSaveResult::Saved);
+    EXPECT_EQ(doc.SaveFile(true, true).Kind(), TResultKind::Ok);
     EXPECT_EQ(ReadBytes(dialog.answer), ReadBytes(umgebung.Path("Gewaehlt.DXL")));
     EXPECT_TRUE(Meldungen().empty());
 }
@@ -522,15 +522,14 @@ protected:
     void ExpectFailedSave(const std::string& target, const std::string& messagePart)
     {
         const auto before = Listing();
-        umgebung.Meldungen.Meldungen.clear();
         doc.SetFileName(target);
         doc.SetChanged(true);
-        EXPECT_EQ(doc.Save(), TSaveResult::Failed) << target;
+        const TResult saved = doc.Save();
+        EXPECT_EQ(saved.Kind(), TResultKind::Failed) << target;
         EXPECT_TRUE(doc.Changed());
         EXPECT_EQ(doc.FileName(), target);
-        ASSERT_EQ(Meldungen().size(), 1u) << target;
-        EXPECT_EQ(Meldungen()[0].Kind, TMsgKind::Error);
-        EXPECT_NE(Meldungen()[0].Text.find(messagePart), std::string::npos) << Meldungen()[0].Text;
+        EXPECT_NE(saved.Text().find(messagePart), std::string::npos) << saved.Text();
+        lastMessage_ = saved.Text();
         EXPECT_EQ(Listing(), before) << "a temporary file was left behind";
         EXPECT_EQ(ReadBytes(old), oldBytes);
     }
@@ -554,6 +553,7 @@ protected:
 
     std::string old;
     std::string oldBytes;
+    std::string lastMessage_;  // what the last failed save said
 };
 
 TEST_F(SaveFailureTest, TargetsThatCannotBeReplaced)
@@ -624,7 +624,7 @@ TEST_F(SaveFailureTest, TextsTheFileCannotHoldAreRefused)
                                        "2",
                                        3);
     ExpectFailedSave(old, "\"Default\" of the field \"Anzahl\"");
-    EXPECT_NE(Meldungen()[0].Text.find("\"" + old + "\""), std::string::npos);
+    EXPECT_NE(lastMessage_.find("\"" + old + "\""), std::string::npos);
     doc.Field(2)->Answer = "12";
     doc.Field(6)->VList.push_back("\x0B");
     ExpectFailedSave(old, "\"VList\" of the field \"Zahlung\"");
@@ -632,7 +632,7 @@ TEST_F(SaveFailureTest, TextsTheFileCannotHoldAreRefused)
     doc.SetTitle("Titel\x1B");
     ExpectFailedSave(old, "\"Title\" holds a control character");
     doc.SetTitle("Titel\tä€ÿ");  // tabs and every character from 0x20 up are fine
-    EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Ok);
     EXPECT_FALSE(doc.Changed());
 }
 
@@ -640,25 +640,25 @@ TEST_F(SaveFailureTest, TextsTheFileCannotHoldAreRefused)
 
 TEST_F(DokumentTest, FolderSettingsAndTheirDefaults)
 {
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisVorlagen"), Docs() + "Vorlagen/");
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisDokumente"), Docs() + "Dokumentdaten/");
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "");
-    doc.SetWordFolderSource([] { return std::string("/opt/word/vorlagen"); });
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "/opt/word/vorlagen/");
+    EXPECT_EQ(FolderSetting(TFolder::Templates), Docs() + "Vorlagen/");
+    EXPECT_EQ(FolderSetting(TFolder::DocumentData), Docs() + "Dokumentdaten/");
+    EXPECT_EQ(FolderSetting(TFolder::WordTemplates), "");
+    EXPECT_EQ(FolderSetting(TFolder::WordTemplates, [] { return std::string("/opt/word/vorlagen"); }),
+              "/opt/word/vorlagen/");
 
     umgebung.Konfiguration().SetDefault("VerzeichnisVorlagen", " \t ");  // blank: the default
     umgebung.Konfiguration().SetDefault("VerzeichnisDokumente", "/daten");
     umgebung.Konfiguration().SetDefault("VerzeichnisWord", "/w/");
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisVorlagen"), Docs() + "Vorlagen/");
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisDokumente"), "/daten/");
-    EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), "/w/");
+    EXPECT_EQ(FolderSetting(TFolder::Templates), Docs() + "Vorlagen/");
+    EXPECT_EQ(FolderSetting(TFolder::DocumentData), "/daten/");
+    EXPECT_EQ(FolderSetting(TFolder::WordTemplates), "/w/");
     // Folders are stored as text; one that an earlier version stored in the file
     // system's bytes in its single-byte file is found again where it exists.
     const std::string juergen = umgebung.Path("jürgen/Vorlagen");
     std::filesystem::create_directories(juergen);
     for (const std::string& stored : {juergen, Windows1252ToUtf8(juergen)}) {
         umgebung.Konfiguration().SetDefault("VerzeichnisWord", stored);
-        EXPECT_EQ(doc.FolderSetting("VerzeichnisWord"), juergen + "/") << stored;
+        EXPECT_EQ(FolderSetting(TFolder::WordTemplates), juergen + "/") << stored;
     }
 
     EXPECT_EQ(doc.DocumentDataName("/x/y/Brief.v1.TXL"), "/daten/Brief.v1.DXL");
@@ -697,7 +697,7 @@ TEST_F(DokumentTest, RowsAreInsertedDeletedAndEditedAtTheirPosition)
     EXPECT_EQ(doc.QuestionText(7), "");
     EXPECT_EQ(doc.Field(7), nullptr);
 
-    EXPECT_FALSE(doc.EditRow(0, false, {0, 0}, 100));  // no dialogs installed
+    EXPECT_THROW(doc.EditRow(0, false, {0, 0}, 100), std::logic_error);  // no dialogs installed
     EXPECT_EQ(protokoll.log, "insert 0;insert 1;insert 2;insert 3;insert 4;insert 2;insert 6;insert 7;remove 0;");
     doc.SetChanged(false);
     doc.FieldEdited(3);
@@ -795,10 +795,10 @@ TEST_F(DokumentTest, ASaveReplacesOnlyTheDocumentsOwnFiles)
     const std::string own = umgebung.Path("eigen.DXL");
     FillAllKinds();
     dialog.answer = own;
-    ASSERT_EQ(doc.SaveFile(true, false), TSaveResult::Saved);  // "Save As" to a new name
+    ASSERT_EQ(doc.SaveFile(true, false).Kind(), TResultKind::Ok);  // "Save As" to a new name
     dialog.requests.clear();
     doc.FieldEdited(0);
-    EXPECT_EQ(doc.Save(), TSaveResult::Saved) << "then \"Save\" writes it again";
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Ok) << "then \"Save\" writes it again";
     EXPECT_TRUE(dialog.requests.empty());
 
     // Reloaded, its answers go to the document-data folder, where another file waits.
@@ -811,7 +811,7 @@ TEST_F(DokumentTest, ASaveReplacesOnlyTheDocumentsOwnFiles)
     EXPECT_FALSE(doc.MayReplace(other));
     doc.FieldEdited(0);
     dialog.answer.clear();
-    EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+    EXPECT_EQ(doc.Save().Kind(), TResultKind::Cancelled);
     ASSERT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(dialog.requests[0].FileName, "eigen (3).DXL") << "the first free number";
     EXPECT_EQ(ReadBytes(other), "fremd");
@@ -822,7 +822,7 @@ TEST_F(DokumentTest, ARecoveryRestoresTheAnswersWhereTheyBelong)
     FillAllKinds();
     const std::string own = umgebung.Path("eigen.DXL");
     dialog.answer = own;
-    ASSERT_EQ(doc.SaveFile(true, false), TSaveResult::Saved);
+    ASSERT_EQ(doc.SaveFile(true, false).Kind(), TResultKind::Ok);
     doc.Field(0)->Answer = "ungespeichert";
     doc.FieldEdited(0);
     const std::string recovery = umgebung.Path("recovery.DXL");
@@ -859,7 +859,7 @@ TEST_F(DokumentTest, TextInAnyScriptIsSavedAndTheFileIsUtf8OnlyWhileItMustBe)
     const std::string path = umgebung.Path("Dvořák/Žádost.DXL");
     fs::create_directories(fs::path(path).parent_path());
     doc.SetFileName(path);
-    ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+    ASSERT_EQ(doc.Save().Kind(), TResultKind::Ok);
     const std::string windows1252 = ReadBytes(path);
     EXPECT_EQ(windows1252.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n", 0), 0u);
 
@@ -874,7 +874,7 @@ TEST_F(DokumentTest, TextInAnyScriptIsSavedAndTheFileIsUtf8OnlyWhileItMustBe)
         doc.Field(0)->Help = std::string("Hilfe: ") + text;
         doc.SetTitle(std::string("Žádost ") + text);
         doc.FieldEdited(0);
-        ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+        ASSERT_EQ(doc.Save().Kind(), TResultKind::Ok);
         const std::string bytes = ReadBytes(path);
         EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", 0), 0u);
         TDokument loaded;
@@ -889,7 +889,7 @@ TEST_F(DokumentTest, TextInAnyScriptIsSavedAndTheFileIsUtf8OnlyWhileItMustBe)
     doc.Field(0)->Help = help;
     doc.SetTitle(title);
     doc.FieldEdited(0);
-    ASSERT_EQ(doc.Save(), TSaveResult::Saved);
+    ASSERT_EQ(doc.Save().Kind(), TResultKind::Ok);
     EXPECT_TRUE(ReadBytes(path) == windows1252);
     EXPECT_TRUE(Meldungen().empty());
 }
@@ -909,10 +909,9 @@ TEST_F(DokumentTest, AUtf8TemplateIsReadByItsDeclaration)
     EXPECT_EQ(doc.Field(0)->Answer, "Müller");
     const std::string broken = umgebung.Path("kaputt-utf8.TXL");
     WriteBytes(broken, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dialog><Title>M\xFCller</Title></Dialog>");
-    EXPECT_FALSE(doc.LoadFile(broken));
-    ASSERT_EQ(Meldungen().size(), 1u);
-    EXPECT_NE(Meldungen()[0].Text.find("line 2, column 17: the bytes are no UTF-8"), std::string::npos)
-        << Meldungen()[0].Text;
+    const TResult loaded = doc.LoadFile(broken);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.Text().find("line 2, column 17: the bytes are no UTF-8"), std::string::npos) << loaded.Text();
     EXPECT_EQ(doc.Field(0)->Answer, "Müller");
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <tuple>
+
 #include "config/UMeldung.h"
 #include "core/TestKern.h"
 #include "datetime/UCalendar.h"
@@ -339,14 +342,18 @@ TEST(TTAFeldTest, EditingGoesToTheInstalledDialogs)
         EXPECT_EQ(dialoge.calls, "answer 10,20 300;definition;");
         EXPECT_TRUE(umgebung.Meldungen.Meldungen.empty());
     }
-    // Without dialogs nothing is edited, and the user is told.
+    // Without dialogs nothing is edited, and the command that asked is told why.
     field.Answer = "alt";
-    EXPECT_FALSE(field.EditAnswer({0, 0}, 100));
-    EXPECT_FALSE(field.EditDefinition({0, 0}, 100));
+    for (const bool definition : {false, true}) {
+        try {
+            std::ignore = definition ? field.EditDefinition({0, 0}, 100) : field.EditAnswer({0, 0}, 100);
+            ADD_FAILURE() << "editing without dialogs went through";
+        } catch (const std::logic_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find("dialog"), std::string::npos) << failure.what();
+        }
+    }
     EXPECT_EQ(field.Answer, "alt");
-    ASSERT_EQ(umgebung.Meldungen.Meldungen.size(), 2u);
-    EXPECT_EQ(umgebung.Meldungen.Meldungen[0].Kind, TMsgKind::Error);
-    EXPECT_NE(umgebung.Meldungen.Meldungen[0].Text.find("dialog"), std::string::npos);
+    EXPECT_TRUE(umgebung.Meldungen.Meldungen.empty());
 }
 
 }  // namespace

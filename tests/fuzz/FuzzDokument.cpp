@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text = dokument.FileText();
     dokument.SetChanged(true);
-    if (dokument.Save() != TSaveResult::Saved) {
+    if (!dokument.Save()) {
         FUZZ_CHECK(!dokument.CheckStorable().empty());
         return 0;
     }

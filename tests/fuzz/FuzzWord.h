@@ -11,7 +11,7 @@
 
 #include "FuzzHilfe.h"
 #include "word/embedded/UWordEmbedded.h"
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 #include "word/embedded/UWordOoxml.h"
 
 #include <pugixml.hpp>

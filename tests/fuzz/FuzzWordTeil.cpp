@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzWord.h"
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 
 namespace {
 

@@ -137,7 +137,7 @@ TEST(WordAdapter, FactoryConnectionAndTemplateLookup)
     auto app = MakeWordApp(TWordBackend::Embedded, error);
     ASSERT_TRUE(app) << error;
     bool attached = true;
-    EXPECT_EQ(app->Connect(attached), "");
+    EXPECT_EQ(app->Connect(attached).Text(), "");
     EXPECT_FALSE(attached);
     EXPECT_FALSE(app->Visible());
     app->Show();

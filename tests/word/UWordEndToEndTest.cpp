@@ -114,12 +114,12 @@ TEST(WordExamples, LibreOfficeReadsEveryAnswerBack)
             auto doc = TWordEmbeddedDoc::Open(example.WordTemplate + extension, false, {}, error);
             ASSERT_TRUE(doc) << error;
             for (const std::string& id : doc->Bookmarks())
-                EXPECT_EQ(doc->FillBookmark(id, "Ä" + id + "\v2-" + id), "");
-            EXPECT_EQ(doc->UpdateFields(), "");
+                EXPECT_EQ(doc->FillBookmark(id, "Ä" + id + "\v2-" + id).Text(), "");
+            EXPECT_EQ(doc->UpdateFields().Text(), "");
             const std::string base =
                 std::filesystem::path(example.WordTemplate).filename().string() + (extension[1] == 'd' ? "-x" : "-o");
             const std::string file = folder / ("docs/" + base + doc->Extension());
-            ASSERT_EQ(doc->SaveAs(file, false), "");
+            ASSERT_EQ(doc->SaveAs(file, false).Text(), "");
             written.emplace_back(folder / ("text/" + base + ".txt"), doc->Bookmarks());
         }
     }
@@ -209,8 +209,8 @@ TEST(WordExamples, LibreOfficeReadsAFilledContentControlFormBack)
         {"Firma", "Dvořák s.r.o."},    {"Name", "Jiří Novák"}, {"Datum", "24.12.2026"}, {"Farbe", "grün"}, {"Ok", "Ja"},
         {"Notiz", "Zeile 1\vZeile 2"}, {"Gebunden", "Neu"}};
     for (const auto& [name, answer] : answers)
-        EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
-    ASSERT_EQ(doc->SaveAs(folder / "docs/Formular.docx", false), "");
+        EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "") << name;
+    ASSERT_EQ(doc->SaveAs(folder / "docs/Formular.docx", false).Text(), "");
     const std::string command = "cd '" + folder.Path() + "' && HOME='" + folder.Path() + "' timeout 100 '" + soffice +
         "' -env:UserInstallation=file://" + folder.Path() +
         "profile --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.Path() +

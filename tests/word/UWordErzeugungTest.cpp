@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/UFolders.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -40,7 +42,7 @@ struct TFakeWord {
 class TFakeDoc : public TWordDoc {
 public:
     explicit TFakeDoc(TFakeWord& word) : word_(word) {}
-    std::string FillBookmark(const std::string& name, const std::string& text) override
+    TResult FillBookmark(const std::string& name, const std::string& text) override
     {
         word_.Calls.push_back("Fill " + name + "=" + text);
         if (word_.NoticeOf.count(name))
@@ -48,10 +50,12 @@ public:
         if (name == word_.Throwing)
             throw std::runtime_error("kaputt");
         if (word_.Missing.count(name))
-            return MissingBookmarkError(name);
-        return word_.Broken.count(name) ? "The bookmark \"" + name + "\" cannot be filled: broken" : "";
+            return TResult::Failure(MissingBookmarkError(name));
+        if (word_.Broken.count(name))
+            return TResult::Failure("The bookmark \"" + name + "\" cannot be filled: broken");
+        return {};
     }
-    std::string UpdateFields() override
+    TResult UpdateFields() override
     {
         word_.Calls.push_back("Update");
         return {};
@@ -59,13 +63,13 @@ public:
     std::vector<std::string> BookmarkNames() const override { return word_.Bookmarks; }
     std::vector<std::string> TakeNotices() override { return std::exchange(word_.Pending, {}); }
     std::string Extension() const override { return ".docx"; }
-    std::string ShowDocument(const std::string& folder, const std::string& baseName, std::string& written) override
+    TResult ShowDocument(const std::string& folder, const std::string& baseName, std::string& written) override
     {
         word_.Calls.push_back("ShowDocument " + folder + "|" + baseName);
         written = folder + baseName + ".docx";
-        return word_.ShowError;
+        return TResult::FromErrorText(word_.ShowError);
     }
-    std::string SaveAs(const std::string& path, bool) override
+    TResult SaveAs(const std::string& path, bool) override
     {
         word_.Calls.push_back("SaveAs " + path);
         return {};
@@ -81,11 +85,11 @@ class TFakeApp : public TWordApp {
 public:
     explicit TFakeApp(TFakeWord& word) : word_(word), visible_(word.Attached && word.VisibleBefore) {}
     TWordBackend Kind() const override { return TWordBackend::Embedded; }
-    std::string Connect(bool& attached) override
+    TResult Connect(bool& attached) override
     {
         word_.Calls.push_back("Connect");
         attached = word_.Attached;
-        return word_.ConnectError;
+        return TResult::FromErrorText(word_.ConnectError);
     }
     bool Visible() const override { return visible_; }
     void Show() override
@@ -180,7 +184,7 @@ TEST_F(WordErzeugungTest, GenerationCallsTheWordProcessorInOrderAndLogsTheWritte
 
     const TErzeugung result = sitzung_.GenerateDocument();
 
-    const std::string folder = dokument_.FolderSetting("VerzeichnisDokumente");
+    const std::string folder = FolderSetting(TFolder::DocumentData);
     EXPECT_EQ(folder, env_.Path("home/Dokumente/Tavix/Dokumentdaten/"));
     const std::vector<std::string> expected = {
         // The bare name is looked up in the user-template folder, asked once and cached.
@@ -284,11 +288,10 @@ TEST_F(WordErzeugungTest, FailuresBeforeFillingStopWithOneErrorMessage)
         std::vector<bool> busy;
         sitzung_.SetBusy([&](bool on) { busy.push_back(on); });
         const TErzeugung result = sitzung_.GenerateDocument();
-        // Busy while it works, but not while the message is read.
-        EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
+        EXPECT_EQ(busy, (std::vector<bool>{true, false}));
         EXPECT_FALSE(result.Generated) << c.Message;
-        EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.Message}));
-        EXPECT_EQ(env_.Meldungen.Meldungen.front().Kind, TMsgKind::Error);
+        EXPECT_EQ(result.Errors, (std::vector<std::string>{c.Message}));
+        EXPECT_TRUE(MessageTexts().empty()) << "the command shows what went wrong, not the session";
         EXPECT_EQ(Called("Fill A=eins"), c.ShowError.size() > 0) << "nothing is filled without a document";
         EXPECT_EQ(log_.size(), c.Written ? 1u : 0u) << "a written file is named even when it cannot be opened";
     }
@@ -320,12 +323,10 @@ TEST_F(WordErzeugungTest, ExtensionsAreTriedInOrderAndTheMessageNamesTheDotFile)
         for (const std::string& file : c.Files)
             WriteBytes(folder + file, "x");
         dokument_.SetWordTemplate(folder + "Brief");
-        env_.Meldungen.Meldungen.clear();
-        EXPECT_EQ(sitzung_.CheckWordTemplate(), !c.Found.empty()) << n;
+        const TResult found = sitzung_.CheckWordTemplate();
+        EXPECT_EQ(static_cast<bool>(found), !c.Found.empty()) << n;
         EXPECT_EQ(sitzung_.ResolvedTemplate(), c.Found.empty() ? "" : folder + c.Found);
-        EXPECT_EQ(MessageTexts(),
-                  c.Found.empty() ? std::vector<std::string>{"Nicht gefunden: " + folder + "Brief.dot"}
-                                  : std::vector<std::string>{});
+        EXPECT_EQ(found.Text(), c.Found.empty() ? "Nicht gefunden: " + folder + "Brief.dot" : "");
     }
 }
 
@@ -350,10 +351,10 @@ TEST_F(WordErzeugungTest, TemplateNamesAreTextAndFoldersTheFileSystemsBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         dokument_.SetWordTemplate(c.Stored);
-        env_.Meldungen.Meldungen.clear();
-        EXPECT_EQ(sitzung_.CheckWordTemplate(), c.Shown.empty());
+        const TResult found = sitzung_.CheckWordTemplate();
+        EXPECT_EQ(static_cast<bool>(found), c.Shown.empty());
         EXPECT_EQ(sitzung_.ResolvedTemplate(), c.Shown.empty() ? folder + "Grüße.dotx" : "");
-        EXPECT_EQ(MessageTexts(), c.Shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Shown});
+        EXPECT_EQ(found.Text(), c.Shown);
     }
 }
 
@@ -385,9 +386,9 @@ TEST_F(WordErzeugungTest, AChosenBackEndLooksAmongTheFormatsItReads)
     EXPECT_EQ(sitzung_.ResolvedTemplate(), env_.Path("beide/Brief.dotx"));
     // The embedded engine cannot read a ".dot": the message says what helps.
     dokument_.SetWordTemplate(env_.Path("dot/Brief"));
-    EXPECT_FALSE(sitzung_.CheckWordTemplate());
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_NE(MessageTexts()[0].find("LibreOffice Writer"), std::string::npos) << MessageTexts()[0];
+    const TResult dot = sitzung_.CheckWordTemplate();
+    EXPECT_FALSE(dot);
+    EXPECT_NE(dot.Text().find("LibreOffice Writer"), std::string::npos) << dot.Text();
 }
 
 TEST_F(WordErzeugungTest, ABareNameMissingFromTheCachedFolderAsksTheWordProcessorAgain)
@@ -396,10 +397,10 @@ TEST_F(WordErzeugungTest, ABareNameMissingFromTheCachedFolderAsksTheWordProcesso
     dokument_.SetWordTemplate("Normal");
     AddField("A", ftString, "eins");
 
-    EXPECT_FALSE(sitzung_.GenerateDocument().Generated);
+    const TErzeugung made = sitzung_.GenerateDocument();
+    EXPECT_FALSE(made.Generated);
     EXPECT_EQ(word_.Calls, (std::vector<std::string>{"Connect", "UserTemplateFolder", "Quit"}));
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Nicht gefunden: " + env_.Path("benutzer/") + "Normal.dot"}));
-    EXPECT_EQ(env_.Meldungen.Meldungen.front().Buttons, (TMsgButtons{TMsgButton::OK}));
+    EXPECT_EQ(made.Errors, (std::vector<std::string>{"Nicht gefunden: " + env_.Path("benutzer/") + "Normal.dot"}));
     EXPECT_EQ(Cached(), env_.Path("benutzer/")) << "the newly asked folder is cached";
 
     // Once the file is there it is found without asking again.
@@ -418,10 +419,10 @@ TEST_F(WordErzeugungTest, WithoutAUserTemplateFolderABareNameIsNotLookedUpInTheW
     std::filesystem::current_path(env_.Path("cwd"));
     WriteBytes(env_.Path("cwd/Normal.dotx"), "x");
     dokument_.SetWordTemplate("Normal");
-    const bool found = sitzung_.CheckWordTemplate();
+    const TResult found = sitzung_.CheckWordTemplate();
     std::filesystem::current_path(previous);
     EXPECT_FALSE(found);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Nicht gefunden: Normal.dot"}));
+    EXPECT_EQ(found.Text(), "Nicht gefunden: Normal.dot");
     EXPECT_EQ(Cached(), "") << "an unknown folder is not cached, and never as \"/\"";
 }
 
@@ -441,9 +442,10 @@ TEST_F(WordErzeugungTest, TheExamplesMarkerBecomesTheExampleFolder)
     EXPECT_NE(dokument_.FileText().find(ExampleFolder() + "Angebot"), std::string::npos);
 
     dokument_.SetWordTemplate("COMMON_APPDATA_TAVIX_EXAMPLES\\Fehlt");
-    EXPECT_FALSE(sitzung_.CheckWordTemplate());
+    const TResult missing = sitzung_.CheckWordTemplate();
+    EXPECT_FALSE(missing);
     EXPECT_EQ(dokument_.WordTemplate(), ExampleFolder() + "Fehlt");
-    EXPECT_EQ(MessageTexts().back(), "Nicht gefunden: " + ExampleFolder() + "Fehlt.dot");
+    EXPECT_EQ(missing.Text(), "Nicht gefunden: " + ExampleFolder() + "Fehlt.dot");
 
     // Only the marker itself is a folder part that stands for the examples.
     dokument_.SetWordTemplate("COMMON_APPDATA_TAVIX_EXAMPLES\\sub\\Angebot");
@@ -465,8 +467,8 @@ TEST_F(WordErzeugungTest, TheUserTemplateFolderIsAskedOnceAndCached)
     EXPECT_EQ(Cached(), "/opt/vorlagen/");
     EXPECT_EQ(sitzung_.WordUserTemplateFolder(), "/opt/vorlagen/");
     EXPECT_EQ(word_.Calls.size(), 3u);
-    // It is the default of "VerzeichnisWord".
-    EXPECT_EQ(dokument_.FolderSetting("VerzeichnisWord"), "/opt/vorlagen/");
+    // It is the default of the word-processor template folder.
+    EXPECT_EQ(sitzung_.WordTemplateFolder(), "/opt/vorlagen/");
 
     // A word processor the user runs is left running.
     env_.Konfiguration().SetDefault("VerzeichnisWordBenutzer", "");
@@ -553,7 +555,7 @@ TEST_F(WordErzeugungTest, BookmarksAreReadFromAHiddenDocumentThatIsClosedAgain)
 {
     word_.Bookmarks = {"Name", "_Toc1", "Имя", "Ort"};
     const TWordSitzung::TBookmarkListe listed = sitzung_.ListBookmarks("/t/Brief");
-    EXPECT_TRUE(listed.Ok);
+    EXPECT_TRUE(listed.Outcome);
     EXPECT_EQ(listed.Names, (std::vector<std::string>{"Name", "Имя", "Ort"}));
     EXPECT_TRUE(log_.empty());
     EXPECT_EQ(word_.Calls, (std::vector<std::string>{"Connect", "Add /t/Brief hidden", "Close", "Quit"}));
@@ -566,15 +568,14 @@ TEST_F(WordErzeugungTest, BookmarksAreReadFromAHiddenDocumentThatIsClosedAgain)
     EXPECT_FALSE(Called("Quit"));
 
     // A template that cannot be opened, or a word processor that cannot start: the error
-    // is shown, no names.
+    // is the outcome, no names.
     word_.AddError = "bad zip";
-    EXPECT_FALSE(sitzung_.ListBookmarks("/t/Brief").Ok);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"bad zip"}));
+    EXPECT_EQ(sitzung_.ListBookmarks("/t/Brief").Outcome.Text(), "bad zip");
     word_.ConnectError = "no office";
     const TWordSitzung::TBookmarkListe none = sitzung_.ListBookmarks("/t/Brief");
-    EXPECT_FALSE(none.Ok);
+    EXPECT_EQ(none.Outcome.Text(), "no office");
     EXPECT_TRUE(none.Names.empty());
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"bad zip", "no office"}));
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 // ---- With the embedded engine ---------------------------------------------------------
@@ -599,13 +600,13 @@ TEST_F(WordErzeugungTest, TheEmbeddedEngineWritesTheDocumentBesideTheDataAndOpen
     sitzung_.SetAppFactory({});
     sitzung_.SetOpener([&](const std::string& path) {
         opened.push_back(path);
-        return std::string();
+        return TResult();
     });
 
     const TErzeugung first = sitzung_.GenerateDocument();
     const TErzeugung second = sitzung_.GenerateDocument();
 
-    const std::string folder = dokument_.FolderSetting("VerzeichnisDokumente");
+    const std::string folder = FolderSetting(TFolder::DocumentData);
     EXPECT_EQ(opened, (std::vector<std::string>{folder + "Kunde.docx", folder + "Kunde (2).docx"}));
     EXPECT_EQ(first.WrittenFile, opened[0]);
     EXPECT_EQ(second.WrittenFile, opened[1]);

@@ -4,7 +4,7 @@
 
 #include "word/embedded/UWordOdf.h"
 #include "word/embedded/UWordOoxml.h"
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 #include "word/embedded/UWordXml.h"
 #include "env/UCodec.h"
 #include "env/UBesoVerzeichnis.h"
@@ -95,9 +95,9 @@ std::string PlainFileName(const std::string& name)
     return plain;
 }
 
-std::string DocumentClosedError()
+TResult DocumentClosed()
 {
-    return WordText("DocumentClosedMsg", "The document is closed.");
+    return TResult::Failure(WordText("DocumentClosedMsg", "The document is closed."));
 }
 
 std::string BaseNameOf(const std::string& path)
@@ -188,27 +188,28 @@ std::unique_ptr<TWordEmbeddedDoc> TWordEmbeddedDoc::FromBytes(std::string bytes,
     return doc;
 }
 
-std::string TWordEmbeddedDoc::FillBookmark(const std::string& name, const std::string& text)
+TResult TWordEmbeddedDoc::FillBookmark(const std::string& name, const std::string& text)
 {
     if (!content_)
-        return DocumentClosedError();
+        return DocumentClosed();
     if (!content_->HasBookmark(name)) {
         const std::string cause = content_->RemovalCause(name);
         if (!cause.empty())
-            return WordText("BookmarkGoneMsg", "The bookmark \"%s\" no longer exists: %s.", {name, cause});
-        return MissingBookmarkError(name);
+            return TResult::Failure(
+                WordText("BookmarkGoneMsg", "The bookmark \"%s\" no longer exists: %s.", {name, cause}));
+        return TResult::Failure(MissingBookmarkError(name));
     }
     const std::string error = content_->Fill(name, SplitAnswer(text));
     if (!error.empty())
-        return WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error});
+        return TResult::Failure(WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error}));
     return {};
 }
 
-std::string TWordEmbeddedDoc::UpdateFields()
+TResult TWordEmbeddedDoc::UpdateFields()
 {
     if (!content_)
-        return DocumentClosedError();
-    return content_->UpdateFields();
+        return DocumentClosed();
+    return TResult::FromErrorText(content_->UpdateFields());
 }
 
 std::vector<TInhaltssteuerelement> TWordEmbeddedDoc::ContentControls() const
@@ -231,25 +232,23 @@ std::string TWordEmbeddedDoc::Extension() const
     return content_ ? content_->Extension() : std::string();
 }
 
-std::string TWordEmbeddedDoc::Serialize(std::string& bytes)
+TResult TWordEmbeddedDoc::Serialize(std::string& bytes)
 {
     bytes.clear();
     if (!content_)
-        return DocumentClosedError();
+        return DocumentClosed();
     content_->Store(*package_);
     TPackageBytes written = package_->Write();
     bytes = std::move(written.Bytes);
-    return written.Error;
+    return TResult::FromErrorText(std::move(written.Error));
 }
 
-std::string TWordEmbeddedDoc::ShowDocument(const std::string& folder, const std::string& baseName,
-                                           std::string& writtenFile)
+TResult TWordEmbeddedDoc::ShowDocument(const std::string& folder, const std::string& baseName, std::string& writtenFile)
 {
     writtenFile.clear();
     std::string bytes;
-    std::string error = Serialize(bytes);
-    if (!error.empty())
-        return error;
+    if (TResult serialized = Serialize(bytes); !serialized)
+        return serialized;
     std::string base = PlainFileName(baseName);
     if (base.empty())
         base = BaseNameOf(name_);
@@ -260,35 +259,34 @@ std::string TWordEmbeddedDoc::ShowDocument(const std::string& folder, const std:
     for (int number = 1; number <= kMaxNumberedName; ++number) {
         const std::string path = NumberedName(target, base, extension, number);
         bool exists = false;
-        error = WriteNewFile(path, bytes, exists);
+        std::string error = WriteNewFile(path, bytes, exists);
         if (exists)
             continue;
         if (!error.empty())
-            return error;
+            return TResult::Failure(std::move(error));
         writtenFile = path;
-        error = opener_ ? opener_(path) : OpenWithDesktop(path);
-        if (!error.empty())
-            return WordText("NotOpenedMsg", "The document \"%s\" was written but cannot be opened: %s",
-                            {PathForDisplay(path), error});
+        const TResult opened = opener_ ? opener_(path) : OpenWithDesktop(path);
+        if (!opened)
+            return TResult::Failure(WordText("NotOpenedMsg", "The document \"%s\" was written but cannot be opened: %s",
+                                             {PathForDisplay(path), opened.Text()}));
         return {};
     }
-    return WordText("TooManyNamesMsg", "The folder \"%s\" has too many documents named \"%s\".",
-                    {PathForDisplay(target), PathForDisplay(base)});
+    return TResult::Failure(WordText("TooManyNamesMsg", "The folder \"%s\" has too many documents named \"%s\".",
+                                     {PathForDisplay(target), PathForDisplay(base)}));
 }
 
-std::string TWordEmbeddedDoc::SaveAs(const std::string& path, bool overwrite)
+TResult TWordEmbeddedDoc::SaveAs(const std::string& path, bool overwrite)
 {
     std::string bytes;
-    std::string error = Serialize(bytes);
-    if (!error.empty())
-        return error;
+    if (TResult serialized = Serialize(bytes); !serialized)
+        return serialized;
     if (overwrite)
-        return PathForDisplay(WriteFileAtomic(path, bytes));  // it names the file in its bytes
+        return TResult::FromErrorText(PathForDisplay(WriteFileAtomic(path, bytes)));  // it names the file in its bytes
     bool exists = false;
-    error = WriteNewFile(path, bytes, exists);
+    std::string error = WriteNewFile(path, bytes, exists);
     if (exists)
-        return WordText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)});
-    return error;
+        return TResult::Failure(WordText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)}));
+    return TResult::FromErrorText(std::move(error));
 }
 
 void TWordEmbeddedDoc::Close()
@@ -299,7 +297,7 @@ void TWordEmbeddedDoc::Close()
 
 TWordEmbeddedApp::TWordEmbeddedApp(TFileOpener opener) : opener_(std::move(opener)) {}
 
-std::string TWordEmbeddedApp::Connect(bool& attached)
+TResult TWordEmbeddedApp::Connect(bool& attached)
 {
     attached = false;
     return {};

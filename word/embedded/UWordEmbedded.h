@@ -29,20 +29,19 @@ public:
                                                        TFileOpener opener, std::string& error);
     ~TWordEmbeddedDoc() override;
 
-    [[nodiscard]] std::string FillBookmark(const std::string& name, const std::string& text) override;
-    [[nodiscard]] std::string UpdateFields() override;
+    TResult FillBookmark(const std::string& name, const std::string& text) override;
+    TResult UpdateFields() override;
     std::vector<std::string> TakeNotices() override;
     std::vector<std::string> BookmarkNames() const override;
     std::vector<TInhaltssteuerelement> ContentControls() const override;
     std::string Extension() const override;
-    [[nodiscard]] std::string ShowDocument(const std::string& folder, const std::string& baseName,
-                                           std::string& writtenFile) override;
-    [[nodiscard]] std::string SaveAs(const std::string& path, bool overwrite) override;
+    TResult ShowDocument(const std::string& folder, const std::string& baseName, std::string& writtenFile) override;
+    TResult SaveAs(const std::string& path, bool overwrite) override;
     void Close() override;
     bool Visible() const override { return visible_; }
 
     // The finished document as file bytes.
-    std::string Serialize(std::string& bytes);
+    TResult Serialize(std::string& bytes);
 
 private:
     TWordEmbeddedDoc(std::string name, bool visible, TFileOpener opener);
@@ -60,7 +59,7 @@ public:
 
     TWordBackend Kind() const override { return TWordBackend::Embedded; }
     // Nothing runs outside the program, so the engine is always started, never attached.
-    [[nodiscard]] std::string Connect(bool& attached) override;
+    TResult Connect(bool& attached) override;
     bool Visible() const override { return visible_; }
     void Show() override { visible_ = true; }
     std::unique_ptr<TWordDoc> AddDocument(const std::string& templateFile, bool visible, std::string& error) override;

@@ -7,7 +7,7 @@
 #include "env/VControl.h"
 #include "word/UWordAdapter.h"
 #include "word/UWordAntwort.h"
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 
 #include <pugixml.hpp>
 

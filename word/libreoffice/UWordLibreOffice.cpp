@@ -5,7 +5,7 @@
 #include "env/UDateien.h"
 #include "word/UWordAntwort.h"
 #include "word/UWordSchutz.h"
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 #include "word/libreoffice/ULibreOfficeVerbindung.h"
 
 #include <sys/stat.h>
@@ -499,12 +499,12 @@ public:
             Close();
     }
 
-    std::string FillBookmark(const std::string& name, const std::string& text) override;
-    std::string UpdateFields() override;
+    TResult FillBookmark(const std::string& name, const std::string& text) override;
+    TResult UpdateFields() override;
     std::vector<std::string> BookmarkNames() const override;
     std::string Extension() const override { return DocumentExtensionFor(Template_); }
-    std::string ShowDocument(const std::string& folder, const std::string& baseName, std::string& writtenFile) override;
-    std::string SaveAs(const std::string& path, bool overwrite) override;
+    TResult ShowDocument(const std::string& folder, const std::string& baseName, std::string& writtenFile) override;
+    TResult SaveAs(const std::string& path, bool overwrite) override;
     void Close() override;
     bool Visible() const override { return visible_; }
 
@@ -515,10 +515,10 @@ private:
     bool visible_ = false;
 };
 
-std::string TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std::string& text)
+TResult TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std::string& text)
 {
     if (!Model_.is())
-        return DocumentClosedText();
+        return TResult::Failure(DocumentClosedText());
     bool missing = false, unnamedFields = false;
     const std::vector<TTextPiece> pieces = SplitAnswer(text);
     const std::string error = session_->Call(session_->Options.CallSeconds, [&] {
@@ -554,28 +554,31 @@ std::string TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std
         return std::string();
     });
     if (missing && unnamedFields)
-        return MissingBookmarkError(name) + " " +
+        return TResult::Failure(
+            MissingBookmarkError(name) + " " +
             OfficeText("UnnamedFieldsMsg",
                        "LibreOffice reads the template without the names of some of its form fields (drop-downs or "
                        "check boxes whose bookmark starts inside the field); the built-in engine fills them in a "
-                       ".docx template.");
+                       ".docx template."));
     if (missing)
-        return MissingBookmarkError(name);
+        return TResult::Failure(MissingBookmarkError(name));
     if (!error.empty())
-        return WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error});
+        return TResult::Failure(WordText("FillMsg", "The bookmark \"%s\" cannot be filled: %s", {name, error}));
     return {};
 }
 
-std::string TWordLibreOfficeDoc::UpdateFields()
+TResult TWordLibreOfficeDoc::UpdateFields()
 {
     if (!Model_.is())
-        return DocumentClosedText();
+        return TResult::Failure(DocumentClosedText());
     const std::string error = session_->Call(session_->Options.CallSeconds, [&] {
         Reference<css::text::XTextFieldsSupplier> fields(Model_, UNO_QUERY_THROW);
         Reference<css::util::XRefreshable>(fields->getTextFields(), UNO_QUERY_THROW)->refresh();
         return std::string();
     });
-    return error.empty() ? error : OfficeText("UpdateMsg", "The fields cannot be updated: %s", {error});
+    if (!error.empty())
+        return TResult::Failure(OfficeText("UpdateMsg", "The fields cannot be updated: %s", {error}));
+    return {};
 }
 
 std::vector<std::string> TWordLibreOfficeDoc::BookmarkNames() const
@@ -594,39 +597,40 @@ std::vector<std::string> TWordLibreOfficeDoc::BookmarkNames() const
     return names;
 }
 
-std::string TWordLibreOfficeDoc::ShowDocument(const std::string&, const std::string&, std::string& writtenFile)
+TResult TWordLibreOfficeDoc::ShowDocument(const std::string&, const std::string&, std::string& writtenFile)
 {
     // The document stays in the office, unsaved, for the user to finish there.
     writtenFile.clear();
     if (!Model_.is())
-        return DocumentClosedText();
+        return TResult::Failure(DocumentClosedText());
     if (session_->Headless)
-        return session_->Process
-            ? OfficeText("NoDisplayMsg",
-                         "LibreOffice runs without a window here (no display): the document cannot be shown.")
-            : WindowlessOfficeText();
+        return TResult::Failure(
+            session_->Process
+                ? OfficeText("NoDisplayMsg",
+                             "LibreOffice runs without a window here (no display): the document cannot be shown.")
+                : WindowlessOfficeText());
     const std::string error = session_->Call(session_->Options.CallSeconds, [&] {
         BringToFront(Model_);
         return std::string();
     });
     if (!error.empty())
-        return OfficeText("ShowMsg", "The document cannot be shown: %s", {error});
+        return TResult::Failure(OfficeText("ShowMsg", "The document cannot be shown: %s", {error}));
     visible_ = true;
     session_->MarkShown(Model_);
     return {};
 }
 
-std::string TWordLibreOfficeDoc::SaveAs(const std::string& path, bool overwrite)
+TResult TWordLibreOfficeDoc::SaveAs(const std::string& path, bool overwrite)
 {
     if (!Model_.is())
-        return DocumentClosedText();
+        return TResult::Failure(DocumentClosedText());
     const std::string filter = FilterFor(path);
     if (filter.empty())
-        return OfficeText("NoFilterMsg",
-                          "The document \"%s\" cannot be written: LibreOffice is not asked to write \"%s\" files.",
-                          {PathForDisplay(path), PathForDisplay(LowerExtension(path))});
+        return TResult::Failure(OfficeText(
+            "NoFilterMsg", "The document \"%s\" cannot be written: LibreOffice is not asked to write \"%s\" files.",
+            {PathForDisplay(path), PathForDisplay(LowerExtension(path))}));
     if (!overwrite && FileExists(path))
-        return WordText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)});
+        return TResult::Failure(WordText("ExistsMsg", "The document \"%s\" exists already.", {PathForDisplay(path)}));
     const std::string error = session_->Call(session_->Options.LoadSeconds, [&] {
         const Sequence<css::beans::PropertyValue> arguments = Properties({
             Property("FilterName", Value(OUString::createFromAscii(filter.c_str()))),
@@ -636,7 +640,8 @@ std::string TWordLibreOfficeDoc::SaveAs(const std::string& path, bool overwrite)
         return std::string();
     });
     if (!error.empty())
-        return WordText("WriteMsg", "The document \"%s\" cannot be written: %s", {PathForDisplay(path), error});
+        return TResult::Failure(
+            WordText("WriteMsg", "The document \"%s\" cannot be written: %s", {PathForDisplay(path), error}));
     return {};
 }
 
@@ -707,7 +712,7 @@ void TWordLibreOfficeApp::Release()
     started_ = false;
 }
 
-std::string TWordLibreOfficeApp::Connect(bool& attached)
+TResult TWordLibreOfficeApp::Connect(bool& attached)
 {
     attached = false;
     ReapOrphans();
@@ -734,13 +739,13 @@ std::string TWordLibreOfficeApp::Connect(bool& attached)
         // An office that is just going away may still take a connection: a new one is
         // started. One that does not answer is reported, since a start would meet it.
         if (session->TimedOut)
-            return error;
+            return TResult::Failure(error);
         break;
     case TSession::TAttach::NotListening: break;
     }
     error = StartOffice();
     if (!error.empty())
-        return error;
+        return TResult::Failure(error);
     Register(options_.Pipe, session_);
     started_ = session_->Process != nullptr;
     attached = !started_;  // handed over to the office the user runs
@@ -841,9 +846,10 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
     }
     if (!session_ || session_->Lost) {
         bool attached = false;
-        error = Connect(attached);
-        if (!error.empty())
+        if (const TResult connected = Connect(attached); !connected) {
+            error = connected.Text();
             return nullptr;
+        }
     }
     if (visible && session_->Headless && !session_->Process && HasDisplay()) {
         error = ReplaceWindowlessOffice();
@@ -925,14 +931,14 @@ std::string TWordLibreOfficeApp::ReplaceWindowlessOffice()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     bool attached = false;
-    return Connect(attached);
+    return Connect(attached).Text();
 }
 
 std::string TWordLibreOfficeApp::UserTemplateFolder()
 {
     if (!session_ || session_->Lost) {
         bool attached = false;
-        if (!Connect(attached).empty())
+        if (!Connect(attached))
             return {};
     }
     std::string folder;

@@ -47,7 +47,7 @@ public:
     ~TWordLibreOfficeApp() override;
 
     TWordBackend Kind() const override { return TWordBackend::LibreOffice; }
-    [[nodiscard]] std::string Connect(bool& attached) override;
+    TResult Connect(bool& attached) override;
     bool Visible() const override;
     void Show() override;
     std::unique_ptr<TWordDoc> AddDocument(const std::string& templateFile, bool visible, std::string& error) override;

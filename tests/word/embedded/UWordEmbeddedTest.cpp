@@ -42,7 +42,7 @@ std::unique_ptr<TWordEmbeddedDoc> Load(const std::string& bytes, const std::stri
 std::string Bytes(TWordEmbeddedDoc& doc)
 {
     std::string bytes;
-    EXPECT_EQ(doc.Serialize(bytes), "");
+    EXPECT_EQ(doc.Serialize(bytes).Text(), "");
     return bytes;
 }
 
@@ -51,7 +51,7 @@ std::string FilledBody(const std::string& body, const std::string& name, const s
     TDocxLayout layout;
     layout.Body = body;
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark(name, answer), "");
+    EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "");
     return PartOf(Bytes(*doc), "word/document.xml");
 }
 
@@ -250,12 +250,12 @@ TEST(WordEmbeddedDocx, OfBookmarksNamedAlikeTheFirstIsFilledAndTheOthersNoted)
     layout.Body = P(BS(1, "Name") + R("eins") + BE(1)) + P(BS(2, "name") + R("zwei") + BE(2)) +
         P(BS(3, "Name") + R("drei") + BE(3)) + P(BS(4, "Ort") + R("x") + BE(4));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Name", "Anna"), "");
+    EXPECT_EQ(doc->FillBookmark("Name", "Anna").Text(), "");
     EXPECT_EQ(doc->TakeNotices(),
               (std::vector<std::string>{"The template has 2 bookmarks named \"Name\"; only the "
                                         "first was filled, the others were left as they are."}));
     EXPECT_TRUE(doc->TakeNotices().empty()) << "a note is handed out once";
-    EXPECT_EQ(doc->FillBookmark("Ort", "Berlin"), "");
+    EXPECT_EQ(doc->FillBookmark("Ort", "Berlin").Text(), "");
     EXPECT_TRUE(doc->TakeNotices().empty());
     EXPECT_EQ(DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml")),
               (std::vector<std::string>{"Anna", "zwei", "drei", "Berlin"}));
@@ -281,11 +281,11 @@ TEST(WordEmbeddedDocx, MessagesComeInTheUsersLanguage)
     TDocxLayout layout;
     layout.Body = P(BS(1, "Größe") + R("1") + BE(1)) + P(BS(2, "Größe") + R("2") + BE(2));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Größe", "XL"), "");
+    EXPECT_EQ(doc->FillBookmark("Größe", "XL").Text(), "");
     EXPECT_EQ(doc->TakeNotices(),
               (std::vector<std::string>{"Die Vorlage hat 2 Textmarken namens \"Größe\"; nur "
                                         "die erste wurde gefüllt, die anderen blieben unverändert."}));
-    EXPECT_EQ(doc->FillBookmark("Fehlt", "x"), "Die Textmarke \"Fehlt\" gibt es nicht.");
+    EXPECT_EQ(doc->FillBookmark("Fehlt", "x").Text(), "Die Textmarke \"Fehlt\" gibt es nicht.");
 }
 
 // Bookmarks named in any script are listed and filled; only the hidden ones are left out.
@@ -297,8 +297,8 @@ TEST(WordEmbeddedDocx, BookmarksNamedInAnyScriptAreListedAndFilled)
     auto doc = Load(MakeDocx(layout));
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Имя", "Straße", "住所"}));
     // Word compares bookmark names ignoring letter case, in every script.
-    EXPECT_EQ(doc->FillBookmark("ИМЯ", "Ада Лавлейс"), "");
-    EXPECT_EQ(doc->FillBookmark("住所", "東京都 😀"), "");
+    EXPECT_EQ(doc->FillBookmark("ИМЯ", "Ада Лавлейс").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("住所", "東京都 😀").Text(), "");
     const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
     EXPECT_NE(xml.find(">Ада Лавлейс</w:t>"), std::string::npos) << xml;
     EXPECT_NE(xml.find(">東京都 😀</w:t>"), std::string::npos) << xml;
@@ -339,11 +339,11 @@ TEST(WordEmbeddedDocx, OtherBookmarksReachingIntoTheRangeSurvive)
     layout.Body = P(BS(8, "Outer") + R("a") + BS(9, "Target") + R("b") + BE(8) + R("c") + BE(9) + R("d")) +
         P(BS(10, "Whole") + R("e") + BS(11, "Inner") + R("f") + BE(11) + BE(10));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Target", "X"), "");
-    EXPECT_EQ(doc->FillBookmark("Whole", "Y"), "");
+    EXPECT_EQ(doc->FillBookmark("Target", "X").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Whole", "Y").Text(), "");
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Outer", "Target", "Whole"}));
     // The bookmark that went with another's content says so.
-    EXPECT_EQ(doc->FillBookmark("Inner", "Z"),
+    EXPECT_EQ(doc->FillBookmark("Inner", "Z").Text(),
               "The bookmark \"Inner\" no longer exists: it lay inside the "
               "bookmark \"Whole\", which was filled before it.");
     const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
@@ -351,7 +351,7 @@ TEST(WordEmbeddedDocx, OtherBookmarksReachingIntoTheRangeSurvive)
     EXPECT_EQ(DocxBookmarkText(xml, "Outer"), "a");
     EXPECT_EQ(DocxBookmarkText(xml, "Target"), "X");
     // Filling again replaces the first answer.
-    EXPECT_EQ(doc->FillBookmark("Target", "again"), "");
+    EXPECT_EQ(doc->FillBookmark("Target", "again").Text(), "");
     EXPECT_EQ(DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml"))[0], "aagaind");
 }
 
@@ -425,7 +425,7 @@ TEST(WordEmbeddedDocx, BookmarksAcrossCellsRowsAndTablesLeaveValidTables)
     TDocxLayout layout;
     layout.Body = P(box) + P(R("y") + BE(1));
     auto doc = Load(MakeDocx(layout));
-    const std::string error = doc->FillBookmark("A", "X");
+    const std::string error = doc->FillBookmark("A", "X").Text();
     EXPECT_NE(error.find("text box"), std::string::npos) << error;
 }
 
@@ -449,8 +449,8 @@ TEST(WordEmbeddedDocx, ABookmarkAroundACellsParagraphIsFilledInEveryStory)
     for (const TPlace& place : places) {
         SCOPED_TRACE(place.Label);
         auto doc = Load(MakeDocx(LayoutAt(place, cell + startOutside)));
-        EXPECT_EQ(doc->FillBookmark("Cell", "Answer"), "");
-        EXPECT_EQ(doc->FillBookmark("Before", "Other"), "");
+        EXPECT_EQ(doc->FillBookmark("Cell", "Answer").Text(), "");
+        EXPECT_EQ(doc->FillBookmark("Before", "Other").Text(), "");
         const std::string xml = PartOf(Bytes(*doc), place.Part);
         EXPECT_EQ(DocxBookmarkText(xml, "Cell"), "Answer");
         EXPECT_EQ(DocxBookmarkText(xml, "Before"), "Other");
@@ -469,7 +469,7 @@ TEST(WordEmbeddedDocx, HeadersFootersAndFootnotesAreFilled)
     // Reading order: header, body, notes, footer; hidden names are not offered.
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Sender", "Body", "Note", "Footer"}));
     for (const char* name : {"Sender", "Footer", "Note", "Body"})
-        EXPECT_EQ(doc->FillBookmark(name, std::string("<") + name + " & co>"), "");
+        EXPECT_EQ(doc->FillBookmark(name, std::string("<") + name + " & co>").Text(), "");
     const std::string bytes = Bytes(*doc);
     EXPECT_EQ(DocxParagraphs(PartOf(bytes, "word/header1.xml")), (std::vector<std::string>{"From: <Sender & co>"}));
     EXPECT_EQ(DocxParagraphs(PartOf(bytes, "word/footer1.xml")), (std::vector<std::string>{"<Footer & co>"}));
@@ -482,8 +482,8 @@ TEST(WordEmbeddedDocx, MissingBookmarkIsAnErrorTextAndTheOthersAreFilled)
     layout.Body = P(BS(1, "Straße") + BE(1));
     auto doc = Load(MakeDocx(layout));
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Straße"}));
-    EXPECT_EQ(doc->FillBookmark("Ort", "x"), "The bookmark \"Ort\" does not exist.");
-    EXPECT_EQ(doc->FillBookmark("Straße", "Hauptstraße 1"), "");
+    EXPECT_EQ(doc->FillBookmark("Ort", "x").Text(), "The bookmark \"Ort\" does not exist.");
+    EXPECT_EQ(doc->FillBookmark("Straße", "Hauptstraße 1").Text(), "");
     EXPECT_EQ(DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml")), (std::vector<std::string>{"Hauptstraße 1"}));
 }
 
@@ -504,8 +504,8 @@ TEST(WordEmbeddedDocx, UpdateFieldsShowsFilledBookmarksInReferences)
         P("<w:fldSimple w:instr=\" PAGE \">" + R("1") + "</w:fldSimple>");
     layout.Header = P("<w:fldSimple w:instr=\"REF name\">" + R("old") + "</w:fldSimple>");
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Name", "Anna\vBerg"), "");
-    EXPECT_EQ(doc->UpdateFields(), "");
+    EXPECT_EQ(doc->FillBookmark("Name", "Anna\vBerg").Text(), "");
+    EXPECT_EQ(doc->UpdateFields().Text(), "");
     const std::string bytes = Bytes(*doc);
     const std::string xml = PartOf(bytes, "word/document.xml");
     EXPECT_EQ(DocxParagraphs(xml),
@@ -534,10 +534,10 @@ TEST(WordEmbeddedDocx, NestedFieldsAndBookmarksInResultsAreSafe)
           "</w:fldSimple></w:fldSimple>") +
         P("<w:fldSimple w:instr=\" REF Name \">" + BS(2, "Inside") + R("c") + "</w:fldSimple>" + BE(2));
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Name", "X"), "");
-    EXPECT_EQ(doc->UpdateFields(), "");
+    EXPECT_EQ(doc->FillBookmark("Name", "X").Text(), "");
+    EXPECT_EQ(doc->UpdateFields().Text(), "");
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Name", "Inside"}));
-    EXPECT_EQ(doc->FillBookmark("Inside", "Y"), "");
+    EXPECT_EQ(doc->FillBookmark("Inside", "Y").Text(), "");
     const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
     EXPECT_EQ(DocxParagraphs(xml), (std::vector<std::string>{"X", "aX", "XY"}));
 }
@@ -548,7 +548,7 @@ TEST(WordEmbeddedDocx, UpdateFieldsCreatesMissingSettings)
     layout.HasSettings = false;
     layout.Body = P("");
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->UpdateFields(), "");
+    EXPECT_EQ(doc->UpdateFields().Text(), "");
     const std::string bytes = Bytes(*doc);
     EXPECT_EQ(Count(PartOf(bytes, "word/settings.xml"), "/w:settings/w:updateFields[@w:val='true']"), 1u);
     EXPECT_NE(PartOf(bytes, "word/_rels/document.xml.rels").find("Target=\"settings.xml\""), std::string::npos);
@@ -573,7 +573,7 @@ TEST(WordEmbeddedDocx, UpdateFieldsWritesNoUnreadablePrefix)
         ASSERT_TRUE(template_) << template_.Error;
         auto doc = Load(template_.Bytes);
         ASSERT_TRUE(doc);
-        EXPECT_EQ(doc->UpdateFields(), "");
+        EXPECT_EQ(doc->UpdateFields().Text(), "");
         const std::string bytes = Bytes(*doc);
         EXPECT_EQ(Count(PartOf(bytes, "word/settings.xml"), "/w:settings/w:updateFields[@w:val='true']"), 1u) << extra;
         EXPECT_TRUE(Load(bytes)) << extra;
@@ -587,7 +587,7 @@ TEST(WordEmbeddedDocx, TemplateBecomesDocumentAndUntouchedPartsKeepTheirBytes)
     const auto entries = DocxEntries(layout);
     auto doc = Load(MakeZip(entries));
     EXPECT_EQ(doc->Extension(), ".docx");
-    EXPECT_EQ(doc->FillBookmark("A", "x"), "");
+    EXPECT_EQ(doc->FillBookmark("A", "x").Text(), "");
     const std::string bytes = Bytes(*doc);
     std::string error;
     const auto result = TWordPackage::Open(bytes, error);
@@ -621,7 +621,7 @@ TEST(WordEmbeddedDocx, EditedPartKeepsEveryByteOutsideTheBookmark)
     auto entries = DocxEntries(layout);
     entries[2].Data = head + R("old") + tail;
     auto doc = Load(MakeZip(entries));
-    EXPECT_EQ(doc->FillBookmark("A", "new"), "");
+    EXPECT_EQ(doc->FillBookmark("A", "new").Text(), "");
     EXPECT_EQ(PartOf(Bytes(*doc), "word/document.xml"), head + R("new") + tail);
 }
 
@@ -632,7 +632,7 @@ TEST(WordEmbeddedDocx, MacroTemplateGivesDocumentWithoutMacros)
     layout.Macros = true;
     layout.Body = P(BS(1, "A") + BE(1));
     auto doc = Load(MakeDocx(layout), "Makro.dotm");
-    EXPECT_EQ(doc->FillBookmark("A", "x"), "");
+    EXPECT_EQ(doc->FillBookmark("A", "x").Text(), "");
     const std::string bytes = Bytes(*doc);
     std::string error;
     const auto result = TWordPackage::Open(bytes, error);
@@ -666,7 +666,7 @@ std::string FilledOdfBody(const std::string& body, const std::string& name, cons
     TOttLayout layout;
     layout.Body = body;
     auto doc = Load(MakeOtt(layout), "Brief.ott");
-    EXPECT_EQ(doc->FillBookmark(name, answer), "");
+    EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "");
     return PartOf(Bytes(*doc), "content.xml");
 }
 
@@ -750,10 +750,10 @@ TEST(WordEmbeddedOdt, HeaderBookmarksReferencesAndListing)
     auto doc = Load(MakeOtt(layout), "Brief.ott");
     EXPECT_EQ(doc->Extension(), ".odt");
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Sender", "Name", "Foot"}));
-    EXPECT_EQ(doc->FillBookmark("Sender", "Firma"), "");
-    EXPECT_EQ(doc->FillBookmark("Name", "Anna\vBerg"), "");
-    EXPECT_EQ(doc->FillBookmark("Missing", "x"), "The bookmark \"Missing\" does not exist.");
-    EXPECT_EQ(doc->UpdateFields(), "");
+    EXPECT_EQ(doc->FillBookmark("Sender", "Firma").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Name", "Anna\vBerg").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Missing", "x").Text(), "The bookmark \"Missing\" does not exist.");
+    EXPECT_EQ(doc->UpdateFields().Text(), "");
     const std::string bytes = Bytes(*doc);
     EXPECT_EQ(OdfParagraphs(PartOf(bytes, "styles.xml")), (std::vector<std::string>{"From: Firma", ""}));
     EXPECT_EQ(OdfParagraphs(PartOf(bytes, "content.xml")),
@@ -796,7 +796,7 @@ TEST(WordEmbeddedShow, WritesNumberedFilesNeverOverwritingAndOpensThem)
     std::vector<std::string> opened;
     TWordEmbeddedApp app([&](const std::string& path) {
         opened.push_back(path);
-        return std::string();
+        return TResult();
     });
     std::vector<std::string> written;
     for (int i = 0; i < 3; ++i) {
@@ -804,9 +804,9 @@ TEST(WordEmbeddedShow, WritesNumberedFilesNeverOverwritingAndOpensThem)
         auto doc = app.AddDocument(folder / "Vorlagen/Brief", true, error);  // extension found
         ASSERT_TRUE(doc) << error;
         EXPECT_TRUE(doc->Visible());
-        EXPECT_EQ(doc->FillBookmark("A", "Nr. " + std::to_string(i)), "");
+        EXPECT_EQ(doc->FillBookmark("A", "Nr. " + std::to_string(i)).Text(), "");
         std::string file;
-        EXPECT_EQ(doc->ShowDocument(folder.Path(), "Brief", file), "");
+        EXPECT_EQ(doc->ShowDocument(folder.Path(), "Brief", file).Text(), "");
         written.push_back(file);
     }
     EXPECT_EQ(written,
@@ -825,32 +825,33 @@ TEST(WordEmbeddedShow, StaysInsideTheFolderAndReportsFailures)
     std::filesystem::create_directories(folder / "out");
     std::string error;
     auto doc = TWordEmbeddedDoc::FromBytes(
-        MakeDocx(layout), "/x/Vorlage.dotx", true, [](const std::string&) { return std::string("no desktop"); }, error);
+        MakeDocx(layout), "/x/Vorlage.dotx", true, [](const std::string&) { return TResult::Failure("no desktop"); },
+        error);
     ASSERT_TRUE(doc) << error;
     std::string file;
     // A base name with folders keeps only its last part; the opener's failure is told,
     // and the document stays written.
-    error = doc->ShowDocument(folder / "out", "../../escape", file);
+    error = doc->ShowDocument(folder / "out", "../../escape", file).Text();
     EXPECT_EQ(file, folder / "out/escape.docx");
     EXPECT_NE(error.find("no desktop"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::exists(folder / "escape.docx"));
     // Without a base name the template's name is used.
-    EXPECT_NE(doc->ShowDocument(folder / "out", "", file), "");
+    EXPECT_NE(doc->ShowDocument(folder / "out", "", file).Text(), "");
     EXPECT_EQ(file, folder / "out/Vorlage.docx");
     // A missing folder: an error, nothing written.
-    error = doc->ShowDocument(folder / "missing", "Brief", file);
+    error = doc->ShowDocument(folder / "missing", "Brief", file).Text();
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
     EXPECT_EQ(file, "");
     // SaveAs refuses to replace unless told to.
     WriteBytes(folder / "out/x.docx", "old");
-    EXPECT_NE(doc->SaveAs(folder / "out/x.docx", false).find("exists already"), std::string::npos);
+    EXPECT_NE(doc->SaveAs(folder / "out/x.docx", false).Text().find("exists already"), std::string::npos);
     EXPECT_EQ(ReadBytes(folder / "out/x.docx"), "old");
-    EXPECT_EQ(doc->SaveAs(folder / "out/x.docx", true), "");
+    EXPECT_EQ(doc->SaveAs(folder / "out/x.docx", true).Text(), "");
     EXPECT_EQ(ReadBytes(folder / "out/x.docx").compare(0, 2, "PK"), 0);
     // A closed document does nothing.
     doc->Close();
-    EXPECT_EQ(doc->FillBookmark("A", "x"), "The document is closed.");
+    EXPECT_EQ(doc->FillBookmark("A", "x").Text(), "The document is closed.");
     EXPECT_TRUE(doc->Bookmarks().empty());
 }
 
@@ -968,7 +969,7 @@ TEST(WordEmbeddedControls, EveryKindIsFilledInEveryPlace)
             SCOPED_TRACE(std::string(place.Label) + ", " + c.Label);
             auto doc = Load(MakeDocx(LayoutAt(place, c.Control)));
             EXPECT_EQ(doc->Bookmarks(), std::vector<std::string>{"F"});
-            EXPECT_EQ(doc->FillBookmark("F", c.Answer), "");
+            EXPECT_EQ(doc->FillBookmark("F", c.Answer).Text(), "");
             const std::string xml = PartOf(Bytes(*doc), place.Part);
             EXPECT_EQ(ControlText(xml, "F"), c.Shown) << xml;
             EXPECT_EQ(Count(xml, "//w:sdt"), 1u) << "it stays a control";
@@ -991,15 +992,15 @@ TEST(WordEmbeddedControls, BlockControlsTakeLinesAsTheirKindWants)
     layout.Body = Sdt("Rich", "", quote + R("old") + "</w:p>" + P(R("second"))) +
         Sdt("Plain", "<w:text/>", quote + BS(1, "Inside") + R("old") + BE(1) + "</w:p>" + P(R("second"))) + P("");
     auto doc = Load(MakeDocx(layout));
-    EXPECT_EQ(doc->FillBookmark("Rich", "eins\vzwei"), "");
-    EXPECT_EQ(doc->FillBookmark("Plain", "drei\vvier"), "");
+    EXPECT_EQ(doc->FillBookmark("Rich", "eins\vzwei").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Plain", "drei\vvier").Text(), "");
     const std::string xml = PartOf(Bytes(*doc), "word/document.xml");
     EXPECT_EQ(ControlText(xml, "Rich"), "eins|zwei");
     EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Rich']/w:sdtContent/w:p[w:pPr/w:pStyle/@w:val='Quote']"), 2u);
     EXPECT_EQ(ControlText(xml, "Plain"), "drei\nvier");
     EXPECT_EQ(Count(xml, "//w:sdt[w:sdtPr/w:tag/@w:val='Plain']/w:sdtContent/w:p"), 1u);
     EXPECT_EQ(Count(xml, "//w:bookmarkStart[@w:name='Inside']"), 0u) << "a bookmark wholly replaced goes";
-    EXPECT_EQ(doc->FillBookmark("Inside", "x"),
+    EXPECT_EQ(doc->FillBookmark("Inside", "x").Text(),
               "The bookmark \"Inside\" no longer exists: it lay inside the bookmark "
               "\"Plain\", which was filled before it.");
 }
@@ -1015,14 +1016,14 @@ TEST(WordEmbeddedControls, NamesRepeatsNestingAndKindsWithoutText)
         P(Sdt("Logo", "<w:picture/>", R("picture"))) + P(Sdt("", "<w:text/>", R("no name")));
     auto doc = Load(MakeDocx(layout));
     EXPECT_EQ(doc->Bookmarks(), (std::vector<std::string>{"Name", "Ort", "Strasse"}));
-    EXPECT_EQ(doc->FillBookmark("NAME", "Jiří"), "");
-    EXPECT_EQ(doc->FillBookmark("Ort", "Brno"), "");
-    EXPECT_EQ(doc->FillBookmark("Strasse", "Husova 5"), "");
-    EXPECT_EQ(doc->FillBookmark("Block", "x"), "");
+    EXPECT_EQ(doc->FillBookmark("NAME", "Jiří").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Ort", "Brno").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Strasse", "Husova 5").Text(), "");
+    EXPECT_EQ(doc->FillBookmark("Block", "x").Text(), "");
     EXPECT_EQ(doc->TakeNotices(),
               (std::vector<std::string>{"The content control \"Block\" holds other named "
                                         "controls; they are filled, it is left as it is."}));
-    EXPECT_EQ(doc->FillBookmark("Logo", "x"),
+    EXPECT_EQ(doc->FillBookmark("Logo", "x").Text(),
               "The bookmark \"Logo\" cannot be filled: the content control is a picture, which takes no answer.");
     const std::vector<std::string> paragraphs = DocxParagraphs(PartOf(Bytes(*doc), "word/document.xml"));
     EXPECT_EQ(paragraphs, (std::vector<std::string>{"Jiří / Jiří", "Brno", "Adresse: Husova 5", "picture", "no name"}));

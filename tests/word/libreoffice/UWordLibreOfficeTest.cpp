@@ -469,7 +469,7 @@ public:
         }
         world->Shared = std::make_unique<TWordLibreOfficeApp>(world->OwnOffice());
         bool attached = true;
-        const std::string error = world->Shared->Connect(attached);
+        const std::string error = world->Shared->Connect(attached).Text();
         if (!error.empty()) {
             ADD_FAILURE() << "the shared office does not start: " << error;
             return;
@@ -541,22 +541,22 @@ TEST_P(WordLibreOfficeFormats, FillsEveryBookmarkInPlace)
     };
     for (const auto& [name, answer] : answers) {
         if (name != "Rahmen" || format.HasFrame) {
-            EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
+            EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "") << name;
         }
     }
     // Word's names ignore case.
-    EXPECT_EQ(doc->FillBookmark("punkt", "P-Text"), "");
-    const std::string missing = doc->FillBookmark("Fehlt", "x");
+    EXPECT_EQ(doc->FillBookmark("punkt", "P-Text").Text(), "");
+    const std::string missing = doc->FillBookmark("Fehlt", "x").Text();
     EXPECT_NE(missing.find("\"Fehlt\""), std::string::npos) << missing;
-    EXPECT_EQ(doc->UpdateFields(), "");
+    EXPECT_EQ(doc->UpdateFields().Text(), "");
     EXPECT_EQ(doc->Bookmarks(), order) << "filling keeps every bookmark";
 
     const std::string file = g_world->Folder / (std::string("out/") + format.Name + ".odt");
     std::filesystem::create_directories(g_world->Folder / "out");
-    ASSERT_EQ(doc->SaveAs(file, false), "");
-    EXPECT_NE(doc->SaveAs(file, false).find("exists already"), std::string::npos);
+    ASSERT_EQ(doc->SaveAs(file, false).Text(), "");
+    EXPECT_NE(doc->SaveAs(file, false).Text().find("exists already"), std::string::npos);
     doc->Close();
-    EXPECT_EQ(doc->FillBookmark("Name", "x"), "The document is closed.");
+    EXPECT_EQ(doc->FillBookmark("Name", "x").Text(), "The document is closed.");
 
     const std::string content = ZipPart(file, "content.xml");
     const std::string styles = ZipPart(file, "styles.xml");
@@ -630,13 +630,13 @@ TEST(WordLibreOffice, BookmarksAndAnswersInEveryScript)
         ASSERT_TRUE(doc) << error;
         EXPECT_EQ(doc->Bookmarks(), names);
         for (const auto& [name, answer] : fields)
-            EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
+            EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "") << name;
         if (std::string(extension) != ".ott") {  // Word's names ignore letter case, in any script
-            EXPECT_EQ(doc->FillBookmark("АДРЕС", "Москва, ул. Тверская"), "");
+            EXPECT_EQ(doc->FillBookmark("АДРЕС", "Москва, ул. Тверская").Text(), "");
         }
         const std::string saved = g_world->Folder / (std::string("scripts/filled") + extension + ".odt");
         const std::string written = g_world->Folder / (std::string("scripts/filled") + extension + doc->Extension());
-        ASSERT_EQ(doc->SaveAs(doc->Extension() == ".odt" ? saved : written, false), "");
+        ASSERT_EQ(doc->SaveAs(doc->Extension() == ".odt" ? saved : written, false).Text(), "");
         doc->Close();
         if (doc->Extension() != ".odt") {  // the office reads the document as its own format
             const std::string convert = "cd '" + g_world->Folder.Path() + "scripts' && timeout 120 '" + kProgram +
@@ -730,20 +730,20 @@ TEST(WordLibreOffice, AttachesToAnOfficeListeningAndLeavesItRunning)
     options.Program = "/bin/false";
     TWordLibreOfficeApp app(options);
     bool attached = false;
-    ASSERT_TRUE(WaitUntil([&] { return app.Connect(attached).empty(); }, 60));
+    ASSERT_TRUE(WaitUntil([&] { return app.Connect(attached).Text().empty(); }, 60));
     EXPECT_TRUE(attached);
     EXPECT_EQ(app.StartedProcessGroup(), 0);
     EXPECT_FALSE(app.Visible()) << "an office started without any window stays so";
     std::string error;
     auto doc = app.AddDocument(g_world->Ott, false, error);
     ASSERT_TRUE(doc) << error;
-    EXPECT_EQ(doc->FillBookmark("Name", "x"), "");
+    EXPECT_EQ(doc->FillBookmark("Name", "x").Text(), "");
     doc->Close();
     app.Quit();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(office.Running());
     TWordLibreOfficeApp again(options);
-    EXPECT_EQ(again.Connect(attached), "");
+    EXPECT_EQ(again.Connect(attached).Text(), "");
     EXPECT_TRUE(attached);
 }
 
@@ -760,10 +760,10 @@ TEST(WordLibreOffice, StartHandedOverToTheUsersOfficeCountsAsAttached)
     probe.Program = "/bin/false";
     TWordLibreOfficeApp user(probe);
     bool attached = false;
-    ASSERT_TRUE(WaitUntil([&] { return user.Connect(attached).empty(); }, 60)) << "the user's office is up";
+    ASSERT_TRUE(WaitUntil([&] { return user.Connect(attached).Text().empty(); }, 60)) << "the user's office is up";
 
     TWordLibreOfficeApp app(options);
-    ASSERT_EQ(app.Connect(attached), "");
+    ASSERT_EQ(app.Connect(attached).Text(), "");
     EXPECT_TRUE(attached);
     EXPECT_EQ(app.StartedProcessGroup(), 0);
     app.Quit();
@@ -780,21 +780,21 @@ TEST(WordLibreOffice, QuitEndsOnlyWhatItStartedAndHoldsNoOnesWork)
     {
         TWordLibreOfficeApp app(options);
         bool attached = true;
-        ASSERT_EQ(app.Connect(attached), "");
+        ASSERT_EQ(app.Connect(attached).Text(), "");
         EXPECT_FALSE(attached);
         const int group = app.StartedProcessGroup();
         ASSERT_GT(group, 0);
         TWordLibreOfficeApp other(options);
-        ASSERT_EQ(other.Connect(attached), "");
+        ASSERT_EQ(other.Connect(attached).Text(), "");
         EXPECT_TRUE(attached);
         std::string error;
         auto work = other.AddDocument(g_world->Dotx, true, error);
         ASSERT_TRUE(work) << error;
-        ASSERT_EQ(work->FillBookmark("Name", "ungesichert"), "");
+        ASSERT_EQ(work->FillBookmark("Name", "ungesichert").Text(), "");
 
         app.Quit();
         EXPECT_TRUE(GroupAlive(group));
-        EXPECT_EQ(work->FillBookmark("Name", "noch da"), "") << "the office still serves the other document";
+        EXPECT_EQ(work->FillBookmark("Name", "noch da").Text(), "") << "the office still serves the other document";
         work->Close();
         other.Quit();
         EXPECT_TRUE(GroupAlive(group)) << "the other one only attached";
@@ -802,13 +802,13 @@ TEST(WordLibreOffice, QuitEndsOnlyWhatItStartedAndHoldsNoOnesWork)
     }
     TWordLibreOfficeApp app(options);
     bool attached = true;
-    ASSERT_EQ(app.Connect(attached), "");
+    ASSERT_EQ(app.Connect(attached).Text(), "");
     EXPECT_FALSE(attached);
     const int group = app.StartedProcessGroup();
     std::string error;
     auto doc = app.AddDocument(g_world->Dotx, false, error);
     ASSERT_TRUE(doc) << error;
-    ASSERT_EQ(doc->FillBookmark("Name", "verworfen"), "");
+    ASSERT_EQ(doc->FillBookmark("Name", "verworfen").Text(), "");
     app.Quit();
     EXPECT_FALSE(GroupAlive(group)) << "a document of its own, never shown, does not keep the office";
     EXPECT_EQ(app.StartedProcessGroup(), 0);
@@ -818,7 +818,7 @@ TEST(WordLibreOffice, QuitEndsOnlyWhatItStartedAndHoldsNoOnesWork)
 ::testing::AssertionResult StartWithLetter(TWordLibreOfficeApp& app, int& group, std::unique_ptr<TWordDoc>& doc)
 {
     bool attached = true;
-    if (const std::string error = app.Connect(attached); !error.empty())
+    if (const std::string error = app.Connect(attached).Text(); !error.empty())
         return ::testing::AssertionFailure() << error;
     group = app.StartedProcessGroup();
     if (attached || group <= 0)
@@ -838,7 +838,7 @@ void ExpectANewOfficeServes(TWordLibreOfficeApp& app, int lostGroup)
     std::unique_ptr<TWordDoc> doc;
     ASSERT_TRUE(StartWithLetter(app, group, doc));
     EXPECT_NE(group, lostGroup);
-    EXPECT_EQ(doc->FillBookmark("Name", "x"), "");
+    EXPECT_EQ(doc->FillBookmark("Name", "x").Text(), "");
     doc->Close();
     app.Quit();
     EXPECT_FALSE(GroupAlive(group));
@@ -858,10 +858,10 @@ TEST(WordLibreOffice, KilledOfficeIsDetectedAndReplaced)
 
     ASSERT_TRUE(KillGroup(group));
     const auto start = TClock::now();
-    const std::string lost = doc->FillBookmark("Name", "x");
+    const std::string lost = doc->FillBookmark("Name", "x").Text();
     EXPECT_LT(SecondsSince(start), 10.0);
     EXPECT_NE(lost.find("LibreOffice has ended"), std::string::npos) << lost;
-    EXPECT_NE(doc->UpdateFields(), "");
+    EXPECT_NE(doc->UpdateFields().Text(), "");
     ExpectANewOfficeServes(app, group);
 }
 
@@ -879,7 +879,7 @@ TEST(WordLibreOffice, HangingOfficeTimesOut)
 
     ::kill(-group, SIGSTOP);
     const auto start = TClock::now();
-    const std::string hung = doc->FillBookmark("Name", "x");
+    const std::string hung = doc->FillBookmark("Name", "x").Text();
     const double waited = SecondsSince(start);
     EXPECT_GE(waited, 1.5);
     EXPECT_LT(waited, 15.0);
@@ -889,7 +889,7 @@ TEST(WordLibreOffice, HangingOfficeTimesOut)
         ::kill(-group, SIGKILL);
         ::kill(-group, SIGCONT);
     }
-    EXPECT_NE(doc->FillBookmark("Name", "x"), "");
+    EXPECT_NE(doc->FillBookmark("Name", "x").Text(), "");
     ExpectANewOfficeServes(app, group);
 }
 
@@ -938,7 +938,7 @@ TEST(WordLibreOffice, GenerationFromTheDotExampleLeavesTheDocumentInAWindow)
     // The document in the window holds the answers (a copy is read back).
     ASSERT_NE(sitzung.WordDoc(), nullptr);
     const std::string copy = g_world->Folder / "Invoice-shown.odt";
-    ASSERT_EQ(sitzung.WordDoc()->SaveAs(copy, false), "");
+    ASSERT_EQ(sitzung.WordDoc()->SaveAs(copy, false).Text(), "");
     const std::string content = ZipPart(copy, "content.xml");
     EXPECT_EQ(OdtBookmarkText(content, "InvoiceNo"), "2026-042");
     EXPECT_EQ(OdtBookmarkText(content, "Customer"),
@@ -983,18 +983,18 @@ TEST(WordLibreOffice, AnOfficeThatShowedDocumentsEndsWhenTheUserHasClosedThem)
         {
             auto starter = std::make_unique<TWordLibreOfficeApp>(options);
             bool attached = true;
-            ASSERT_EQ(starter->Connect(attached), "");
+            ASSERT_EQ(starter->Connect(attached).Text(), "");
             group = starter->StartedProcessGroup();
             ASSERT_GT(group, 0);
             // The window's next generation connects before the first connection goes.
             TWordLibreOfficeApp next(options);
-            ASSERT_EQ(next.Connect(attached), "");
+            ASSERT_EQ(next.Connect(attached).Text(), "");
             EXPECT_TRUE(attached);
             std::string error;
             auto doc = starter->AddDocument(g_world->Dotx, true, error);
             ASSERT_TRUE(doc) << error;
             std::string written;
-            ASSERT_EQ(doc->ShowDocument(g_world->Folder.Path(), "Brief", written), "");
+            ASSERT_EQ(doc->ShowDocument(g_world->Folder.Path(), "Brief", written).Text(), "");
             if (userCloses)
                 doc->Close();
             doc.reset();
@@ -1029,14 +1029,14 @@ TEST(WordLibreOffice, AWindowlessOfficeOnThePipeGivesWayOrSaysWhy)
     finder.Program = "/bin/false";
     TWordLibreOfficeApp other(finder);
     bool attached = false;
-    ASSERT_TRUE(WaitUntil([&] { return other.Connect(attached).empty(); }, 60));
+    ASSERT_TRUE(WaitUntil([&] { return other.Connect(attached).Text().empty(); }, 60));
     EXPECT_FALSE(other.Visible());
     std::string error;
     auto hidden = other.AddDocument(g_world->Ott, false, error);
     ASSERT_TRUE(hidden) << error;
 
     TWordLibreOfficeApp app(options);
-    ASSERT_EQ(app.Connect(attached), "");
+    ASSERT_EQ(app.Connect(attached).Text(), "");
     EXPECT_TRUE(attached);
     EXPECT_EQ(app.AddDocument(g_world->Dotx, true, error), nullptr);
     EXPECT_NE(error.find("without a window"), std::string::npos) << error;
@@ -1047,7 +1047,7 @@ TEST(WordLibreOffice, AWindowlessOfficeOnThePipeGivesWayOrSaysWhy)
     ASSERT_TRUE(shown) << error;
     EXPECT_TRUE(WaitUntil([&] { return !windowless.Running(); }, 20));
     std::string written;
-    EXPECT_EQ(shown->ShowDocument(g_world->Folder.Path(), "Brief", written), "");
+    EXPECT_EQ(shown->ShowDocument(g_world->Folder.Path(), "Brief", written).Text(), "");
     EXPECT_TRUE(WaitUntil([&] { return display.Server.Viewable("LibreOffice Writer"); }, 20))
         << display.Server.WindowNames();
     const int group = app.StartedProcessGroup();
@@ -1070,13 +1070,13 @@ TEST(WordLibreOffice, ClosingTheShownDocumentLeavesNoStartCenter)
     options.Headless = false;
     TWordLibreOfficeApp app(options);
     bool attached = true;
-    ASSERT_EQ(app.Connect(attached), "");
+    ASSERT_EQ(app.Connect(attached).Text(), "");
     const int group = app.StartedProcessGroup();
     ASSERT_GT(group, 0);
     std::string error, written;
     auto doc = app.AddDocument(g_world->Dotx, true, error);
     ASSERT_TRUE(doc) << error;
-    ASSERT_EQ(doc->ShowDocument(g_world->Folder.Path(), "Brief", written), "");
+    ASSERT_EQ(doc->ShowDocument(g_world->Folder.Path(), "Brief", written).Text(), "");
     ASSERT_TRUE(WaitUntil([&] { return display.Server.Viewable("LibreOffice Writer"); }, 20))
         << display.Server.WindowNames();
 
@@ -1132,7 +1132,7 @@ std::map<std::string, std::string> BookmarkTexts(const std::string& document, co
     if (!doc)
         return texts;
     const std::string copy = document + ".odt";
-    EXPECT_EQ(doc->SaveAs(copy, true), "");
+    EXPECT_EQ(doc->SaveAs(copy, true).Text(), "");
     doc->Close();
     const std::string content = ZipPart(copy, "content.xml");
     for (const std::string& name : names)
@@ -1210,7 +1210,7 @@ std::string ContentAsLibreOfficeReadsIt(const std::string& document)
     if (!doc)
         return {};
     const std::string copy = document + ".odt";
-    EXPECT_EQ(doc->SaveAs(copy, true), "");
+    EXPECT_EQ(doc->SaveAs(copy, true).Text(), "");
     doc->Close();
     return ZipPart(copy, "content.xml");
 }
@@ -1255,9 +1255,9 @@ TEST(WordLibreOffice, AFilledFormReadsBackWithItsFieldsAndLabels)
     auto doc = TWordEmbeddedDoc::FromBytes(MakeDocx(layout), "Formular.dotx", false, {}, error);
     ASSERT_TRUE(doc) << error;
     for (const auto& [name, answer] : kFormAnswers)
-        EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
+        EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "") << name;
     const std::string written = g_world->Folder / "Formular.docx";
-    ASSERT_EQ(doc->SaveAs(written, true), "");
+    ASSERT_EQ(doc->SaveAs(written, true).Text(), "");
     EXPECT_EQ(FieldProblems(PartOf(ReadBytes(written), "word/document.xml")), "");
 
     const std::string content = ContentAsLibreOfficeReadsIt(written);
@@ -1287,7 +1287,7 @@ TEST(WordLibreOffice, TheOfficeFillsAFormAsAForm)
     for (const char* name : {"Name", "Zustimmung", "Stand"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const auto& [name, answer] : kFormAnswers) {
-        const std::string error = doc->FillBookmark(name, answer);
+        const std::string error = doc->FillBookmark(name, answer).Text();
         if (name == std::string("Farbe"))
             EXPECT_TRUE(error.starts_with(MissingBookmarkError(name)) && error.find("form fields") != std::string::npos)
                 << error;
@@ -1295,19 +1295,19 @@ TEST(WordLibreOffice, TheOfficeFillsAFormAsAForm)
             EXPECT_EQ(error, "") << name;
     }
     const std::string written = g_world->Folder / "Formular-office.docx";
-    ASSERT_EQ(doc->SaveAs(written, true), "");
+    ASSERT_EQ(doc->SaveAs(written, true).Text(), "");
     EXPECT_EQ(FieldProblems(PartOf(ReadBytes(written), "word/document.xml")), "");
     ExpectFilledForm(ContentAsLibreOfficeReadsIt(written));
 
     // The same form as a binary template, written by the office.
     const std::string binary = g_world->Folder / "Formular.doc";
-    ASSERT_EQ(doc->SaveAs(binary, true), "");
+    ASSERT_EQ(doc->SaveAs(binary, true).Text(), "");
     doc->Close();
     auto fromBinary = g_world->Shared->AddDocument(binary, false, error);
     ASSERT_TRUE(fromBinary) << error;
-    EXPECT_EQ(fromBinary->FillBookmark("name", "Anna"), "");
+    EXPECT_EQ(fromBinary->FillBookmark("name", "Anna").Text(), "");
     const std::string again = g_world->Folder / "Formular-doc.odt";
-    ASSERT_EQ(fromBinary->SaveAs(again, true), "");
+    ASSERT_EQ(fromBinary->SaveAs(again, true).Text(), "");
     const std::string content = ZipPart(again, "content.xml");
     EXPECT_TRUE(HasParagraph(OdfParagraphs(content), "Name: Anna (bitte vollst\xC3\xA4ndig)")) << content;
     EXPECT_TRUE(ParseXml(content)->select_node(
@@ -1349,9 +1349,9 @@ TEST(WordLibreOffice, FormFieldsTakeTheirAnswers)
                                        {"Ein", " X "},
                                        {"Aus", "Nein"},
                                        {"Vorname", "Anna\nB"}})
-        EXPECT_EQ(doc->FillBookmark(name, answer), "") << name;
+        EXPECT_EQ(doc->FillBookmark(name, answer).Text(), "") << name;
     const std::string written = g_world->Folder / "Felder.odt";
-    ASSERT_EQ(doc->SaveAs(written, true), "");
+    ASSERT_EQ(doc->SaveAs(written, true).Text(), "");
     const std::string content = ZipPart(written, "content.xml");
     auto xml = ParseXml(content);
     const auto params = [&](const char* name) {
@@ -1543,11 +1543,11 @@ TEST(WordLibreOffice, RandomAnswersInEveryBookmarkKeepEveryDocumentSound)
             std::string answer;
             for (int n = std::uniform_int_distribution<int>(0, 4)(random); n > 0; --n)
                 answer += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
-            EXPECT_EQ(doc->FillBookmark(bookmark, answer), "") << bookmark;
+            EXPECT_EQ(doc->FillBookmark(bookmark, answer).Text(), "") << bookmark;
         }
-        EXPECT_EQ(doc->UpdateFields(), "");
+        EXPECT_EQ(doc->UpdateFields().Text(), "");
         const std::string written = g_world->Folder / ("zufall-" + name);
-        ASSERT_EQ(doc->SaveAs(written + doc->Extension(), true), "");
+        ASSERT_EQ(doc->SaveAs(written + doc->Extension(), true).Text(), "");
         const std::string output = ReadBytes(written + doc->Extension());
         const bool docx = doc->Extension() == ".docx";
         for (const char* story : {"word/document.xml", "word/header1.xml", "content.xml", "styles.xml"}) {

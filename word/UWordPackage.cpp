@@ -1,4 +1,4 @@
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "word/embedded/UWordPackage.h"
+#include "word/UWordPackage.h"
 
 #include "support/TestOrdner.h"
 #include "support/TestWord.h"
@@ -177,7 +177,7 @@ TEST(WordPackage, BadTemplatesAreRefusedCleanly)
     for (const TBadCase& c : cases) {
         SCOPED_TRACE(c.Label);
         WriteBytes(folder / "in/Vorlage.dotx", c.Bytes);
-        TWordEmbeddedApp app([](const std::string&) { return std::string(); });
+        TWordEmbeddedApp app([](const std::string&) { return TResult(); });
         std::string error;
         const auto doc = app.AddDocument(folder / "in/Vorlage.dotx", true, error);
         EXPECT_FALSE(doc);
