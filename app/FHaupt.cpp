@@ -5,15 +5,14 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMimeData>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
@@ -23,15 +22,15 @@
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QWindow>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "app/UFensterBilder.h"
 #include "app/UFensterPlatz.h"
+#include "app/UFensterWarten.h"
+#include "app/UFragenListe.h"
 #include "config/UFolders.h"
 #include "config/UKonfig.h"
 #include "config/UMeldung.h"
@@ -70,107 +69,6 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fall
         keys.append(QKeySequence(QString::fromLatin1(fallback)));
     return keys;
 }
-
-// The folder itself, or the nearest of its parents that exists: until something has been
-// saved, the document-data folder does not exist yet, while the examples lie beside it.
-std::string NearestExistingFolder(const std::string& folder)
-{
-    std::error_code ignored;
-    std::filesystem::path path(folder);
-    while (!path.empty() && !std::filesystem::is_directory(path, ignored) && path.has_parent_path() &&
-           path.parent_path() != path)
-        path = path.parent_path();
-    std::string result = path.string();
-    if (!result.empty() && result.back() != '/')
-        result += '/';
-    return result;
-}
-
-// The hourglass while the word processor is asked something, restored in every case.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
-bool IsUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: return true;
-    default: return false;
-    }
-}
-
-// Swallows the user's input while the window waits for the word processor. The wait
-// runs in the thread of the event loop, so whatever is clicked or typed meanwhile would
-// otherwise run as commands once it is over.
-class TInputBlocker : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // So is a close request from the frame: the window cannot go while it works.
-        const bool closeFromFrame = event->type() == QEvent::Close && event->spontaneous();
-        return IsUserInput(event->type()) || closeFromFrame || QObject::eventFilter(watched, event);
-    }
-};
-
-// The real save dialog of a desktop session.
-class TQtSpeicherDialog : public TSpeicherDialog {
-public:
-    explicit TQtSpeicherDialog(QWidget* parent) : parent_(parent) {}
-    bool Execute(const TSpeicherAnfrage& request, std::string& fileName) override
-    {
-        const TDateiDialogAnfrage fileRequest{.Title = request.Title,
-                                              .Filter = request.Filter,
-                                              .FilterIndex = request.FilterIndex,
-                                              .InitialDir = request.InitialDir,
-                                              .FileName = request.FileName,
-                                              .DefaultExt = request.DefaultExt,
-                                              .Save = true};
-        return ExecFileDialog(*MakeFileDialog(parent_, fileRequest, "SDDatei"), fileName);
-    }
-
-private:
-    QWidget* parent_;
-};
-
-// The list of questions; while it is empty it says how to fill it.
-class TFragenListe : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    void SetHint(const QString& hint)
-    {
-        setProperty("placeholderText", hint);
-        viewport()->update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QTreeWidget::paintEvent(event);
-        const QString hint = property("placeholderText").toString();
-        if (topLevelItemCount() > 0 || hint.isEmpty())
-            return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        const int margin = fontMetrics().averageCharWidth() * 4;
-        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
-                         Qt::AlignCenter | Qt::TextWordWrap, hint);
-    }
-};
 
 // A menu caption as running text: without its mnemonic marker and trailing dots.
 std::string PlainCaption(const std::string& caption)

@@ -48,3 +48,15 @@ bool ExecFileDialog(QFileDialog& dialog, std::string& fileName)
     fileName = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
     return true;
 }
+
+bool TQtSpeicherDialog::Execute(const TSpeicherAnfrage& request, std::string& fileName)
+{
+    const TDateiDialogAnfrage fileRequest{.Title = request.Title,
+                                          .Filter = request.Filter,
+                                          .FilterIndex = request.FilterIndex,
+                                          .InitialDir = request.InitialDir,
+                                          .FileName = request.FileName,
+                                          .DefaultExt = request.DefaultExt,
+                                          .Save = true};
+    return ExecFileDialog(*MakeFileDialog(parent_, fileRequest, "SDDatei"), fileName);
+}

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/UDokument.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -31,3 +33,13 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TDateiDialogA
 
 // Shows the dialog modally: true with the chosen full name (file-system bytes).
 bool ExecFileDialog(QFileDialog& dialog, std::string& fileName);
+
+// The save dialog of a desktop session, as the document asks for one.
+class TQtSpeicherDialog : public TSpeicherDialog {
+public:
+    explicit TQtSpeicherDialog(QWidget* parent) : parent_(parent) {}
+    bool Execute(const TSpeicherAnfrage& request, std::string& fileName) override;
+
+private:
+    QWidget* parent_;
+};

@@ -162,6 +162,19 @@ std::string NumberedName(const std::string& folder, const std::string& base, con
     return WithSlash(folder) + base + (number == 1 ? std::string() : " (" + std::to_string(number) + ")") + extension;
 }
 
+std::string NearestExistingFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::path path(folder);
+    while (!path.empty() && !std::filesystem::is_directory(path, ignored) && path.has_parent_path() &&
+           path.parent_path() != path)
+        path = path.parent_path();
+    std::string result = path.string();
+    if (!result.empty() && result.back() != '/')
+        result += '/';
+    return result;
+}
+
 bool IsFile(const std::string& path)
 {
     std::error_code ec;

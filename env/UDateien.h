@@ -75,6 +75,9 @@ std::string WithSlash(std::string path);
 // Whether something that is no folder exists under the name (a pipe or device counts:
 // its reader refuses it with its own message).
 bool IsFile(const std::string& path);
+// The folder itself, or the nearest of its parents that exists, ending with "/": a folder
+// a dialog can open before the one meant has been made.
+std::string NearestExistingFolder(const std::string& folder);
 // Whether both names reach one and the same file (also through links or other spellings
 // of the path); names of files that do not exist are compared as written, normalized.
 bool SameFile(const std::string& a, const std::string& b);
