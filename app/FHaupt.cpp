@@ -29,8 +29,8 @@
 
 #include "app/UFensterBilder.h"
 #include "app/UFensterPlatz.h"
-#include "app/UFensterWarten.h"
-#include "app/UFragenListe.h"
+#include "app/UWaiting.h"
+#include "app/UQuestionList.h"
 #include "config/UFolders.h"
 #include "config/UKonfig.h"
 #include "config/UMeldung.h"

@@ -34,9 +34,9 @@
 #include "env/UDateien.h"
 #include "env/VControl.h"
 #include "tools/UCsvLeser.h"
-#include "tools/UFillAblage.h"
-#include "tools/UFillKonsole.h"
-#include "tools/UFillOptionen.h"
+#include "tools/UFillDelivery.h"
+#include "tools/UFillConsole.h"
+#include "tools/UFillOptions.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "tools/UFillKonsole.h"
+#include "tools/UFillConsole.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "tools/UFillOptionen.h"
+#include "tools/UFillOptions.h"
 
 #include "env/VControl.h"
 #include "word/UWordBackend.h"

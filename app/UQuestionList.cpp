@@ -1,4 +1,4 @@
-#include "app/UFragenListe.h"
+#include "app/UQuestionList.h"
 
 #include <QPainter>
 

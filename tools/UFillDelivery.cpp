@@ -1,4 +1,4 @@
-#include "tools/UFillAblage.h"
+#include "tools/UFillDelivery.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 
 #include "env/UDateien.h"
 #include "env/VControl.h"
-#include "tools/UFillKonsole.h"
+#include "tools/UFillConsole.h"
 #include "word/UWordBackend.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "env/UResult.h"
-#include "tools/UFillOptionen.h"
+#include "tools/UFillOptions.h"
 #include "word/UWordAdapter.h"
 
 bool IsFolder(const std::string& path);

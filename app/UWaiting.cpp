@@ -1,4 +1,4 @@
-#include "app/UFensterWarten.h"
+#include "app/UWaiting.h"
 
 #include <QEvent>
 
