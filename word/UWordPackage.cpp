@@ -4,9 +4,12 @@
 
 #include "env/UCodec.h"
 #include "word/UWordAdapter.h"
+#include "word/UZipWriter.h"
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,13 @@ bool IsSafeEntryName(const std::string& name)
 struct TWordPackage::TArchive {
     std::string Bytes;
     TZipPtr Zip;
+    // By source index: the content once it was read, whether it unpacked soundly, and
+    // the entry as a written package holds it.
+    std::vector<std::optional<std::string>> Unpacked;
+    std::vector<bool> Checked;
+    std::vector<std::optional<TPackedEntry>> Packed;
+    // By entry name: the content a package last replaced the entry with, and it packed.
+    std::unordered_map<std::string, std::pair<std::string, TPackedEntry>> LastReplaced;
 };
 
 TWordPackage::TWordPackage() = default;
@@ -141,8 +151,24 @@ std::unique_ptr<TWordPackage> TWordPackage::Open(std::string bytes, std::string&
         entry.MTime = (stat.valid & ZIP_STAT_MTIME) ? static_cast<std::int64_t>(stat.mtime) : 0;
         package->entries_.push_back(std::move(entry));
     }
+    archive->Unpacked.resize(static_cast<std::size_t>(count));
+    archive->Checked.resize(static_cast<std::size_t>(count));
+    archive->Packed.resize(static_cast<std::size_t>(count));
     package->archive_ = std::move(archive);
     return package;
+}
+
+std::unique_ptr<TWordPackage> TWordPackage::Clone() const
+{
+    std::unique_ptr<TWordPackage> copy(new TWordPackage());
+    copy->archive_ = archive_;
+    copy->entries_ = entries_;
+    return copy;
+}
+
+const std::string& TWordPackage::OpenedBytes() const
+{
+    return archive_->Bytes;
 }
 
 TWordPackage::TEntry* TWordPackage::Find(const std::string& name)
@@ -221,8 +247,26 @@ std::string TWordPackage::ReadInto(const std::string& name, std::string& data) c
         data = *entry->Data;
         return {};
     }
+    std::optional<std::string>& unpacked = archive_->Unpacked[static_cast<std::size_t>(entry->Source)];
+    if (unpacked) {
+        data = *unpacked;
+        return {};
+    }
+    std::string error = Unpack(*entry, data);
+    if (error.empty()) {
+        // Kept only where copies share the archive: a package of its own reads each part once.
+        if (archive_.use_count() > 1)
+            unpacked = data;
+        archive_->Checked[static_cast<std::size_t>(entry->Source)] = true;
+    }
+    return error;
+}
+
+std::string TWordPackage::Unpack(const TEntry& entry, std::string& data) const
+{
+    const std::string& name = entry.Name;
     zip_t* zip = archive_->Zip.get();
-    const auto index = static_cast<zip_uint64_t>(entry->Source);
+    const auto index = static_cast<zip_uint64_t>(entry.Source);
     zip_stat_t stat;
     zip_stat_init(&stat);
     TZipFilePtr file(zip_stat_index(zip, index, 0, &stat) == 0 ? zip_fopen_index(zip, index, 0) : nullptr);
@@ -278,79 +322,77 @@ void TWordPackage::PutFirstStored(const std::string& name, std::string data)
     std::rotate(entries_.begin(), it, it + 1);
 }
 
-bool TWordPackage::IsDeflated(const TEntry& entry) const
+const TPackedEntry* TWordPackage::PackOriginal(const TEntry& entry, std::string& error) const
 {
+    const auto index = static_cast<std::size_t>(entry.Source);
+    std::optional<TPackedEntry>& packed = archive_->Packed[index];
+    if (packed)
+        return &*packed;
+    // Unpacked once all the same, so that a damaged part is reported, not passed on.
+    std::string content;
+    if (error = Unpack(entry, content); !error.empty())
+        return nullptr;
+    archive_->Checked[index] = true;
+    zip_t* zip = archive_->Zip.get();
     zip_stat_t stat;
     zip_stat_init(&stat);
-    return zip_stat_index(archive_->Zip.get(), static_cast<zip_uint64_t>(entry.Source), 0, &stat) == 0 &&
-        (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE;
+    const bool known = zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD) &&
+        (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_COMP_SIZE);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds store every part: compressing is zlib's work, not this program's.
+    packed = StoreEntry(content);
+#else
+    // A deflated or stored part keeps its bytes; parts packed another way are deflated,
+    // as every reader can read that.
+    if (known && (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE)) {
+        TZipFilePtr file(zip_fopen_index(zip, index, ZIP_FL_COMPRESSED));
+        std::string raw(static_cast<std::size_t>(stat.comp_size), '\0');
+        const zip_int64_t got = file ? zip_fread(file.get(), raw.data(), raw.size()) : -1;
+        if (got == static_cast<zip_int64_t>(raw.size()))
+            packed =
+                TPackedEntry{std::move(raw), static_cast<std::uint16_t>(stat.comp_method), stat.crc, content.size()};
+    }
+    if (!packed)
+        packed = DeflateEntry(content);
+#endif
+    return &*packed;
+}
+
+TPackedEntry TWordPackage::PackReplaced(const TEntry& entry) const
+{
+    const std::string& content = *entry.Data;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    return StoreEntry(content);
+#else
+    if (entry.Stored)
+        return StoreEntry(content);
+    // Documents made from one template mostly replace a part with the same content
+    // (the content types, the settings): it is compressed once.
+    auto& [last, packed] = archive_->LastReplaced[entry.Name];
+    if (packed.Method != kZipDeflated || last != content) {
+        packed = DeflateEntry(content);
+        last = content;
+    }
+    return packed;
+#endif
 }
 
 std::string TWordPackage::WriteInto(std::string& bytes) const
 {
     bytes.clear();
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    std::unique_ptr<zip_error_t, TErrorFinisher> finisher(&zipError);
-    TSourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &zipError));
-    if (!target)
-        return PackageWriteError(ErrorText(&zipError));
-    TZipPtr out(zip_open_from_source(target.get(), ZIP_TRUNCATE, &zipError));
-    if (!out)
-        return PackageWriteError(ErrorText(&zipError));
-    // zip_close releases the source it wrote to; keep it for reading the bytes back.
-    zip_source_keep(target.get());
-
-    std::string unchanged;
+    TZipWriter writer;
     for (const TEntry& entry : entries_) {
-        // An unchanged deflated part keeps its compressed bytes, which saves compressing it
-        // again; it is unpacked once all the same, so that a damaged part is reported, not
-        // passed on. Parts packed another way are deflated, as every reader can read that.
-        if (!entry.Data)
-            if (std::string error = ReadInto(entry.Name, unchanged); !error.empty())
-                return PackageWriteError(error);
-        zip_source_t* source = entry.Data
-            ? zip_source_buffer(out.get(), entry.Data->data(), entry.Data->size(), 0)
-            : zip_source_zip(out.get(), archive_->Zip.get(), static_cast<zip_uint64_t>(entry.Source),
-                             IsDeflated(entry) ? ZIP_FL_COMPRESSED : 0, 0, -1);
-        if (!source)
-            return PackageWriteError(ArchiveError(out.get()));
-        const zip_int64_t index = zip_file_add(out.get(), entry.Name.c_str(), source, 0);
-        if (index < 0) {
-            zip_source_free(source);
-            return PackageWriteError(ArchiveError(out.get()));
+        if (entry.Data) {
+            writer.Add(entry.Name, PackReplaced(entry), static_cast<std::time_t>(entry.MTime));
+            continue;
         }
-        const auto at = static_cast<zip_uint64_t>(index);
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-        // Fuzz builds store every part: the compressor is zlib's, not this program's, and
-        // setting it up for each part took half of every run.
-        zip_set_file_compression(out.get(), at, ZIP_CM_STORE, 0);
-#else
-        if (entry.Stored)
-            zip_set_file_compression(out.get(), at, ZIP_CM_STORE, 0);
-#endif
-        if (entry.Data)
-            zip_file_set_mtime(out.get(), at, static_cast<time_t>(entry.MTime), 0);
+        std::string error;
+        const TPackedEntry* packed = PackOriginal(entry, error);
+        if (!packed)
+            return PackageWriteError(error);
+        writer.Add(entry.Name, *packed, static_cast<std::time_t>(entry.MTime));
     }
-    if (zip_close(out.get()) != 0)
-        return PackageWriteError(ArchiveError(out.get()));
-    out.release();
-
-    if (zip_source_open(target.get()) != 0)
-        return PackageWriteError(ErrorText(zip_source_error(target.get())));
-    std::string result;
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t got = zip_source_read(target.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            zip_source_close(target.get());
-            return PackageWriteError(ErrorText(zip_source_error(target.get())));
-        }
-        if (got == 0)
-            break;
-        result.append(buffer, static_cast<std::size_t>(got));
-    }
-    zip_source_close(target.get());
-    bytes = std::move(result);
-    return {};
+    std::string error;
+    bytes = writer.Finish(error);
+    return error.empty() ? std::string() : PackageWriteError(error);
 }

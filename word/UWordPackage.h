@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "word/UZipWriter.h"
+
 // Bytes from a package, or why there are none. Tested like a bool.
 struct [[nodiscard]] TPackageBytes {
     std::string Bytes;
@@ -34,6 +36,12 @@ public:
     // Opens the package held in bytes. Refuses what is not a zip, entry names that are
     // absolute or climb with "..", duplicate names, and sizes beyond the caps.
     static std::unique_ptr<TWordPackage> Open(std::string bytes, std::string& error);
+    // A package of the same archive with the entries as they are now. Copies share what
+    // was unpacked and checked: a template's parts are unpacked once for every document
+    // made from it. Not for use from two threads at once.
+    std::unique_ptr<TWordPackage> Clone() const;
+    // The bytes the package was opened from.
+    const std::string& OpenedBytes() const;
 
     bool Contains(const std::string& name) const;
     // The entry names in package order.
@@ -68,12 +76,17 @@ private:
     // Read and Write: the error text, empty on success.
     [[nodiscard]] std::string ReadInto(const std::string& name, std::string& data) const;
     [[nodiscard]] std::string WriteInto(std::string& bytes) const;
-    // Whether an entry of the original archive is packed with deflate.
-    bool IsDeflated(const TEntry& entry) const;
+    // Unpacks an entry of the original archive, checking it against its declared size.
+    [[nodiscard]] std::string Unpack(const TEntry& entry, std::string& data) const;
+    // An untouched entry as the written package holds it (packed once per archive), or
+    // null with error when it is damaged.
+    const TPackedEntry* PackOriginal(const TEntry& entry, std::string& error) const;
+    // A replaced entry packed.
+    TPackedEntry PackReplaced(const TEntry& entry) const;
     TEntry* Find(const std::string& name);
     const TEntry* Find(const std::string& name) const;
 
-    std::unique_ptr<TArchive> archive_;
+    std::shared_ptr<TArchive> archive_;
     std::vector<TEntry> entries_;
     mutable std::uint64_t xmlCharged_ = 0;
 };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,60 @@ TEST(WordPackage, UnchangedPartsAreCopiedAndChecked)
     const TPackageBytes refused = damaged->Write();
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.Error, "The document cannot be written: The part \"logo.bin\" is larger than its entry says.");
+}
+
+// Copies of one package share what was unpacked and packed, but each keeps its own
+// parts; a damaged part is reported by every copy that writes it, and names in any script
+// survive a write.
+TEST(WordPackage, CopiesShareTheArchiveButNotTheirParts)
+{
+    std::string error;
+    auto original = TWordPackage::Open(MakeZip({{"a.xml", "<a/>"}, {"Grüße/b.xml", "<b/>"}}), error);
+    ASSERT_TRUE(original) << error;
+    std::vector<std::unique_ptr<TWordPackage>> copies;
+    for (const char* text : {"<eins/>", "<zwei/>", "<eins/>"}) {
+        copies.push_back(original->Clone());
+        copies.back()->Put("a.xml", text);
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const TPackageBytes written = copies[i]->Write();
+        ASSERT_TRUE(written) << written.Error;
+        auto back = TWordPackage::Open(written.Bytes, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->Names(), (std::vector<std::string>{"a.xml", "Grüße/b.xml"}));
+        EXPECT_EQ(back->Read("a.xml").Bytes, i == 1 ? "<zwei/>" : "<eins/>") << i;
+        EXPECT_EQ(back->Read("Grüße/b.xml").Bytes, "<b/>");
+    }
+    EXPECT_EQ(original->Read("a.xml").Bytes, "<a/>");
+
+    const std::string picture(5000, 'x');
+    auto damaged = TWordPackage::Open(MakeRawZip({{"a.xml", "<a/>", 4}, {"logo.bin", picture, 100}}), error);
+    ASSERT_TRUE(damaged) << error;
+    for (int i = 0; i < 2; ++i) {
+        auto copy = damaged->Clone();
+        copy->Put("a.xml", "<b/>");
+        const TPackageBytes refused = copy->Write();
+        EXPECT_NE(refused.Error.find("\"logo.bin\" is larger than its entry says"), std::string::npos) << refused.Error;
+    }
+}
+
+// The engine starts each document from the template's bytes as they are now: a template
+// changed in place between two documents is read anew.
+TEST(WordPackage, ATemplateChangedInPlaceIsReadAnew)
+{
+    TTestOrdner folder;
+    const std::string file = folder / "Brief.dotx";
+    TWordEmbeddedApp app([](const std::string&) { return TResult(); });
+    for (const char* name : {"Alt", "Neu", "Neu"}) {
+        TDocxLayout layout;
+        layout.Body =
+            "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"" + std::string(name) + "\"/><w:bookmarkEnd w:id=\"1\"/></w:p>";
+        WriteBytes(file, MakeDocx(layout));
+        std::string error;
+        auto doc = app.AddDocument(file, false, error);
+        ASSERT_TRUE(doc) << error;
+        EXPECT_EQ(doc->Bookmarks(), std::vector<std::string>{name});
+    }
 }
 
 struct TBadCase {

@@ -109,6 +109,18 @@ std::string BaseNameOf(const std::string& path)
     return name;
 }
 
+// The package of the template the last document was made from, as it was opened: the
+// next document from the same bytes (every row of a batch, every "Create Document" of the
+// window) starts from a copy instead of reading and unpacking the parts again. Templates
+// beyond the limit are not kept.
+constexpr std::size_t kMaxKeptTemplate = 16u * 1024 * 1024;
+
+std::shared_ptr<const TWordPackage>& LastTemplate()
+{
+    static std::shared_ptr<const TWordPackage> last;
+    return last;
+}
+
 }  // namespace
 
 std::string DesktopTemplatesFolder()
@@ -165,15 +177,24 @@ std::unique_ptr<TWordEmbeddedDoc> TWordEmbeddedDoc::FromBytes(std::string bytes,
         return nullptr;
     }
     std::unique_ptr<TWordEmbeddedDoc> doc(new TWordEmbeddedDoc(name, visible, std::move(opener)));
-    doc->package_ = TWordPackage::Open(std::move(bytes), error);
-    if (!doc->package_) {
-        error = refused(error);
-        return nullptr;
-    }
-    if (const TPackageBytes manifest = doc->package_->Read("META-INF/manifest.xml");
-        manifest && ManifestEncrypts(manifest.Bytes)) {
-        error = refused(ProtectedTemplateReason());
-        return nullptr;
+    std::shared_ptr<const TWordPackage>& last = LastTemplate();
+    if (last && last->OpenedBytes() == bytes) {
+        doc->package_ = last->Clone();
+    } else {
+        last.reset();
+        const bool keep = bytes.size() <= kMaxKeptTemplate;
+        doc->package_ = TWordPackage::Open(std::move(bytes), error);
+        if (!doc->package_) {
+            error = refused(error);
+            return nullptr;
+        }
+        if (const TPackageBytes manifest = doc->package_->Read("META-INF/manifest.xml");
+            manifest && ManifestEncrypts(manifest.Bytes)) {
+            error = refused(ProtectedTemplateReason());
+            return nullptr;
+        }
+        if (keep)
+            last = doc->package_->Clone();
     }
     if (doc->package_->Contains("[Content_Types].xml"))
         doc->content_ = OpenOoxml(*doc->package_, error);
