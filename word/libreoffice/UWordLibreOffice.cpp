@@ -472,6 +472,26 @@ bool IsProtectedFile(const std::string& file)
     return manifest && ManifestEncrypts(manifest.Bytes);
 }
 
+// Whether documents made from the template can hold form fields, learnt from the first of
+// them and kept for the template's bytes: looking for form fields walks every text portion
+// of the document, hundreds of calls to the office, which each fill would otherwise repeat
+// for its bookmark.
+bool TemplateHoldsFormFields(const std::string& file, const Reference<css::uno::XInterface>& model)
+{
+    static std::string lastBytes;
+    static bool lastAnswer = true;
+    TFileBytes bytes = ReadFileBytes(file, kMaxTextFileBytes);
+    if (bytes && !bytes.Bytes.empty() && bytes.Bytes == lastBytes)
+        return lastAnswer;
+    bool found = false;
+    TStoryWalk(model, [&](const Reference<css::beans::XPropertySet>& portion, const OUString& type) {
+        found = found || FormFieldStartingAt(portion, type).is();
+    }).Run();
+    lastBytes = bytes ? std::move(bytes.Bytes) : std::string();
+    lastAnswer = found;
+    return found;
+}
+
 bool IsTextFile(const std::string& file)
 {
     const std::string extension = LowerExtension(file);
@@ -483,11 +503,12 @@ bool IsTextFile(const std::string& file)
 class TWordLibreOfficeDoc final : public TWordDoc {
 public:
     TWordLibreOfficeDoc(std::shared_ptr<TSession> session, Reference<css::uno::XInterface> model,
-                        std::string templateFile, bool visible)
+                        std::string templateFile, bool visible, bool formFields)
         : session_(std::move(session))
         , Model_(std::move(model))
         , Template_(std::move(templateFile))
         , visible_(visible)
+        , formFields_(formFields)
     {
     }
 
@@ -513,6 +534,7 @@ private:
     Reference<css::uno::XInterface> Model_;
     std::string Template_;
     bool visible_ = false;
+    bool formFields_ = true;  // whether the document may hold form fields
 };
 
 TResult TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std::string& text)
@@ -535,14 +557,22 @@ TResult TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std::st
         const OUString realName = Reference<css::container::XNamed>(bookmark, UNO_QUERY_THROW)->getName();
         Reference<css::text::XTextRange> anchor = bookmark->getAnchor();
         Reference<css::text::XText> story = anchor->getText();
-        if (const Reference<css::text::XFormField> field = FormFieldAlone(story, anchor); field.is()) {
+        if (const Reference<css::text::XFormField> field = formFields_ ? FormFieldAlone(story, anchor) : nullptr;
+            field.is()) {
             FillFormField(field, pieces);
             return std::string();
         }
         Reference<css::text::XTextCursor> cursor = story->createTextCursorByRange(anchor);
         Reference<css::text::XTextRange> at(cursor, UNO_QUERY_THROW);
-        // Writing into the old bookmark would leave a point bookmark empty with the text
-        // after it; a new bookmark over the new text keeps it around in every case.
+        // One line written over a bookmark's own text stays inside the bookmark: one call,
+        // where taking the bookmark out and setting a new one costs several milliseconds.
+        const bool oneLine = pieces.size() <= 1 && (pieces.empty() || pieces.front().Kind == TTextPiece::Text);
+        if (oneLine && !cursor->isCollapsed()) {
+            story->insertString(at, pieces.empty() ? OUString() : FromUtf8(pieces.front().Utf8), true);
+            return std::string();
+        }
+        // Writing into a point bookmark would leave it empty with the text after it; a new
+        // bookmark over the new text keeps it around.
         story->removeTextContent(bookmark);
         cursor->setString(OUString());
         InsertAnswer(story, cursor, pieces);
@@ -858,6 +888,7 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
     }
     Reference<css::uno::XInterface> model;
     bool textDocument = true;
+    bool formFields = true;
     std::shared_ptr<TSession> session = session_;
     error = session->Call(options_.LoadSeconds, [&] {
         // A new untitled document from the template, and no macro of it runs.
@@ -888,6 +919,7 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
             return OfficeText("PlainTextMsg",
                               "LibreOffice can read it only as plain text; it is damaged or no word-processor file.");
         }
+        formFields = TemplateHoldsFormFields(file, model);
         if (visible && !session->Headless)
             BringToFront(model);
         return std::string();
@@ -901,7 +933,7 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
     session->Remember(model, this);
     if (visible)
         session->MarkShown(model);
-    return std::make_unique<TWordLibreOfficeDoc>(session, model, file, visible);
+    return std::make_unique<TWordLibreOfficeDoc>(session, model, file, visible, formFields);
 }
 
 std::string TWordLibreOfficeApp::ReplaceWindowlessOffice()
