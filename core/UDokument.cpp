@@ -71,7 +71,7 @@ bool ScanText(const std::string& bytes, bool& crLfLines)
 TXElement* AddTextElement(TXElement& parent, const char* name, const std::string& text, bool preserve = false)
 {
     std::string stored = CrLfLineBreaks(text);
-    preserve = preserve || TXParser::Normalize(stored) != stored;
+    preserve = preserve || !TXParser::IsNormalized(stored);
     TXElement* element = parent.AddElement(-1, name, std::move(stored));
     if (preserve)
         element->Attributes.Add("xml:space", "preserve");

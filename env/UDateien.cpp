@@ -442,7 +442,9 @@ bool ReadTextLines(const std::string& path, std::string& text)
 
 std::string CrLfLineBreaks(const std::string& text)
 {
-    if (text.find_first_of("\r\n") == std::string::npos)
+    // Two scans with memchr: most texts have no line break, and the generic search for a
+    // set of characters is many times slower.
+    if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size()))
         return text;
     std::string lines = ToCrLfLines(text);
     const bool endsWithBreak = text.back() == '\n' || text.back() == '\r';

@@ -681,6 +681,18 @@ std::string TXParser::Normalize(std::string_view text)
     return out;
 }
 
+bool TXParser::IsNormalized(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsSpace(text[i]))
+            continue;
+        // Only single blanks between other characters survive normalization.
+        if (text[i] != ' ' || i == 0 || i + 1 == text.size() || IsSpace(text[i + 1]))
+            return false;
+    }
+    return true;
+}
+
 std::string TXParser::ErrorText(std::string_view message, int pos, std::string_view source)
 {
     constexpr std::size_t kExcerptLength = 200;  // characters

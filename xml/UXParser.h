@@ -64,6 +64,8 @@ public:
     static void DecodeAppend(std::string& out, std::string_view text);
     // CR LF and CR become LF, runs of tab, LF, CR and space one space, ends trimmed.
     static std::string Normalize(std::string_view text);
+    // Whether Normalize would give the text back unchanged; allocates nothing.
+    static bool IsNormalized(std::string_view text);
     // The error text for a message at a position in the source.
     static std::string ErrorText(std::string_view message, int pos, std::string_view source);
 };

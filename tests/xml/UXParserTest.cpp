@@ -69,6 +69,13 @@ TEST(TXParser, NormalizesTextUnlessSpaceIsPreserved)
         << "attribute values are not normalized";
 }
 
+// The check that allocates nothing agrees with normalizing and comparing.
+TEST(TXParser, IsNormalizedAgreesWithNormalize)
+{
+    for (const char* text : {"", "x", "x y", "x  y", " x", "x ", "x\ty", "x\r\ny", " ", "a b c", "a b  c", "\n", "ü ö"})
+        EXPECT_EQ(TXParser::IsNormalized(text), TXParser::Normalize(text) == text) << '"' << text << '"';
+}
+
 TEST(TXParser, DecodesReferences)
 {
     struct Case {
