@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -473,9 +474,9 @@ bool IsProtectedFile(const std::string& file)
 }
 
 // Whether documents made from the template can hold form fields, learnt from the first of
-// them and kept for the template's bytes: looking for form fields walks every text portion
-// of the document, hundreds of calls to the office, which each fill would otherwise repeat
-// for its bookmark.
+// them that is filled and kept for the template's bytes: looking for form fields walks every
+// text portion of the document, hundreds of calls to the office, which each fill would
+// otherwise repeat for its bookmark. A document only converted is never walked.
 bool TemplateHoldsFormFields(const std::string& file, const Reference<css::uno::XInterface>& model)
 {
     static std::string lastBytes;
@@ -503,12 +504,11 @@ bool IsTextFile(const std::string& file)
 class TWordLibreOfficeDoc final : public TWordDoc {
 public:
     TWordLibreOfficeDoc(std::shared_ptr<TSession> session, Reference<css::uno::XInterface> model,
-                        std::string templateFile, bool visible, bool formFields)
+                        std::string templateFile, bool visible)
         : session_(std::move(session))
         , Model_(std::move(model))
         , Template_(std::move(templateFile))
         , visible_(visible)
-        , formFields_(formFields)
     {
     }
 
@@ -534,7 +534,7 @@ private:
     Reference<css::uno::XInterface> Model_;
     std::string Template_;
     bool visible_ = false;
-    bool formFields_ = true;  // whether the document may hold form fields
+    std::optional<bool> formFields_;  // whether the document may hold form fields, once a fill asked
 };
 
 TResult TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std::string& text)
@@ -557,7 +557,9 @@ TResult TWordLibreOfficeDoc::FillBookmark(const std::string& name, const std::st
         const OUString realName = Reference<css::container::XNamed>(bookmark, UNO_QUERY_THROW)->getName();
         Reference<css::text::XTextRange> anchor = bookmark->getAnchor();
         Reference<css::text::XText> story = anchor->getText();
-        if (const Reference<css::text::XFormField> field = formFields_ ? FormFieldAlone(story, anchor) : nullptr;
+        if (!formFields_)
+            formFields_ = TemplateHoldsFormFields(Template_, Model_);
+        if (const Reference<css::text::XFormField> field = *formFields_ ? FormFieldAlone(story, anchor) : nullptr;
             field.is()) {
             FillFormField(field, pieces);
             return std::string();
@@ -888,7 +890,6 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
     }
     Reference<css::uno::XInterface> model;
     bool textDocument = true;
-    bool formFields = true;
     std::shared_ptr<TSession> session = session_;
     error = session->Call(options_.LoadSeconds, [&] {
         // A new untitled document from the template, and no macro of it runs.
@@ -919,7 +920,6 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
             return OfficeText("PlainTextMsg",
                               "LibreOffice can read it only as plain text; it is damaged or no word-processor file.");
         }
-        formFields = TemplateHoldsFormFields(file, model);
         if (visible && !session->Headless)
             BringToFront(model);
         return std::string();
@@ -933,7 +933,7 @@ std::unique_ptr<TWordDoc> TWordLibreOfficeApp::AddDocument(const std::string& te
     session->Remember(model, this);
     if (visible)
         session->MarkShown(model);
-    return std::make_unique<TWordLibreOfficeDoc>(session, model, file, visible, formFields);
+    return std::make_unique<TWordLibreOfficeDoc>(session, model, file, visible);
 }
 
 std::string TWordLibreOfficeApp::ReplaceWindowlessOffice()
