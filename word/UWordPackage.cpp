@@ -333,17 +333,17 @@ const TPackedEntry* TWordPackage::PackOriginal(const TEntry& entry, std::string&
     if (error = Unpack(entry, content); !error.empty())
         return nullptr;
     archive_->Checked[index] = true;
-    zip_t* zip = archive_->Zip.get();
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    const bool known = zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD) &&
-        (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_COMP_SIZE);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Fuzz builds store every part: compressing is zlib's work, not this program's.
     packed = StoreEntry(content);
 #else
     // A deflated or stored part keeps its bytes; parts packed another way are deflated,
     // as every reader can read that.
+    zip_t* zip = archive_->Zip.get();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool known = zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD) &&
+        (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_COMP_SIZE);
     if (known && (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE)) {
         TZipFilePtr file(zip_fopen_index(zip, index, ZIP_FL_COMPRESSED));
         std::string raw(static_cast<std::size_t>(stat.comp_size), '\0');
