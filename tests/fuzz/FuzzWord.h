@@ -83,7 +83,7 @@ inline void FillAndWrite(std::string bytes, const std::string& name, std::uint8_
     std::ignore = doc->FillBookmark("KeinLesezeichen", "x");
     std::ignore = doc->UpdateFields();
     std::string written;
-    if (!doc->Serialize(written).empty())
+    if (!doc->Serialize(written))
         return;
     if (wholeBefore)
         FUZZ_CHECK(FieldsWhole(MainStory(written)));
