@@ -75,10 +75,9 @@ bool IsSafeEntryName(const std::string& name)
 struct TWordPackage::TArchive {
     std::string Bytes;
     TZipPtr Zip;
-    // By source index: the content once it was read, whether it unpacked soundly, and
-    // the entry as a written package holds it.
+    // By source index: the content once it was read, and the entry as a written package
+    // holds it.
     std::vector<std::optional<std::string>> Unpacked;
-    std::vector<bool> Checked;
     std::vector<std::optional<TPackedEntry>> Packed;
     // By entry name: the content a package last replaced the entry with, and it packed.
     std::unordered_map<std::string, std::pair<std::string, TPackedEntry>> LastReplaced;
@@ -152,7 +151,6 @@ std::unique_ptr<TWordPackage> TWordPackage::Open(std::string bytes, std::string&
         package->entries_.push_back(std::move(entry));
     }
     archive->Unpacked.resize(static_cast<std::size_t>(count));
-    archive->Checked.resize(static_cast<std::size_t>(count));
     archive->Packed.resize(static_cast<std::size_t>(count));
     package->archive_ = std::move(archive);
     return package;
@@ -253,12 +251,9 @@ std::string TWordPackage::ReadInto(const std::string& name, std::string& data) c
         return {};
     }
     std::string error = Unpack(*entry, data);
-    if (error.empty()) {
-        // Kept only where copies share the archive: a package of its own reads each part once.
-        if (archive_.use_count() > 1)
-            unpacked = data;
-        archive_->Checked[static_cast<std::size_t>(entry->Source)] = true;
-    }
+    // Kept only where copies share the archive: a package of its own reads each part once.
+    if (error.empty() && archive_.use_count() > 1)
+        unpacked = data;
     return error;
 }
 
@@ -332,7 +327,6 @@ const TPackedEntry* TWordPackage::PackOriginal(const TEntry& entry, std::string&
     std::string content;
     if (error = Unpack(entry, content); !error.empty())
         return nullptr;
-    archive_->Checked[index] = true;
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Fuzz builds store every part: compressing is zlib's work, not this program's.
     packed = StoreEntry(content);
